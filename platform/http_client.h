@@ -1,0 +1,38 @@
+#pragma once
+// Synchronous HTTP on libcurl, on the calling thread (the program has no worker threads).
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+struct HttpRequest {
+    QByteArray method = "GET";        // "GET" or "POST"
+    QString url;                      // full address: http://host[:port]/path?query
+    QList<QByteArray> headerLines;    // sent exactly as given, e.g. "Content-Type: application/x-www-form-urlencoded"
+    QByteArray agent;                 // User-Agent text
+    QByteArray body;                  // POST body, sent byte for byte
+    bool followRedirects = false;
+    bool noCache = false;             // adds "Cache-Control: no-cache" and "Pragma: no-cache" (an uncached reload)
+    long connectTimeoutMs = 60000;    // the only time-out; no limit on the transfer itself
+    // Called while the body arrives: bytes so far, announced total (-1 when unknown). Return false to abort.
+    std::function<bool(qint64 received, qint64 total)> progress;
+};
+
+struct HttpResponse {
+    bool connected = false;   // false: host unreachable, refused, dropped before an answer, bad address
+    long status = 0;          // HTTP status of the last answer (after redirects)
+    QByteArray body;          // the whole body as received
+    QString error;            // libcurl's text when !connected
+};
+
+// An address from a host text that may carry ":port" and a path ("/vembaxml.php" or "vembaxml.php").
+QString HttpUrl(const QString& hostWithPort, const QString& path, bool https = false);
+
+class HttpClient {
+public:
+    static HttpResponse Perform(const HttpRequest& request);
+
+    // Test hook: every request goes to this function instead of the network while it is set.
+    using Interceptor = std::function<HttpResponse(const HttpRequest&)>;
+    static void SetInterceptorForTests(Interceptor interceptor);
+};

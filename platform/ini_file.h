@@ -1,0 +1,56 @@
+#pragma once
+// INI files with the semantics of the Windows profile functions: sections and keys compare without
+// regard to case, values are raw text after the first '=', the order of sections and keys is kept
+// and a rewritten key keeps its place. The file is Windows-1252 text.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class IniFile {
+public:
+    IniFile() = default;
+    // Reads the file if it exists; a missing file is an empty INI.
+    explicit IniFile(const QString& path);
+
+    const QString& path() const { return m_path; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& def = {}) const;
+    // The value read as an integer (decimal, or hex with "0x"/"$"); anything else gives def.
+    int ReadInteger(const QString& section, const QString& key, int def = 0) const;
+    // An integer value != 0 is true; a value that is no integer gives def.
+    bool ReadBool(const QString& section, const QString& key, bool def = false) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);  // "1" / "0"
+
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    QStringList ReadSection(const QString& section) const;   // key names in file order
+    QStringList ReadSections() const;
+    void EraseSection(const QString& section);
+    void DeleteKey(const QString& section, const QString& key);
+
+    // Like the Windows profile functions, every Write*, EraseSection and DeleteKey changes the file
+    // on disk at once when the object has a path. UpdateFile writes it again; false when it cannot.
+    bool UpdateFile() const;
+    // Text of the whole file as it would be written.
+    QByteArray ToBytes() const;
+    void FromBytes(const QByteArray& bytes);
+
+private:
+    struct Entry { QString key; QString value; QString rawLine; };   // rawLine for comments/blank lines
+    struct Section { QString name; std::vector<Entry> entries; };
+    const Section* find(const QString& section) const;
+    Section* find(const QString& section);
+
+    QString m_path;
+    std::vector<Section> m_sections;
+    std::vector<QString> m_preamble;   // lines before the first section, kept as they are
+};
+
+// The path of the running program with its extension replaced by ".ini" ("halvex.exe" -> "halvex.ini").
+QString ProgramIniPath();
+// The running program's file (QCoreApplication::applicationFilePath, overridable for tests).
+QString ProgramFilePath();
+void SetProgramFilePathForTests(const QString& path);
