@@ -1,5 +1,7 @@
 #pragma once
-// File dialogs that a test can answer before they open.
+// File dialogs that a test can answer before they open. Filters are in Qt's form
+// ("Abfragen (*.kvx);;Alle Dateien (*)"). While message boxes are in test mode, a dialog without a
+// queued name returns an empty text (cancelled) instead of opening.
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +11,7 @@ public:
                                    const QString& filter);
     static QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                    const QString& filter);
-    // The next dialog returns this name (an empty text: cancelled) without opening.
+    // The next dialog returns this name (an empty text: cancelled) without opening. Several calls
+    // queue names for the dialogs that follow, in order.
     static void SetNextFileName(const QString& fileName);
 };

@@ -20,9 +20,11 @@ struct HttpRequest {
 
 struct HttpResponse {
     bool connected = false;   // false: host unreachable, refused, dropped before an answer, bad address
+                              // true once a status line arrived, even if the body was cut short
     long status = 0;          // HTTP status of the last answer (after redirects)
     QByteArray body;          // the whole body as received
-    QString error;            // libcurl's text when !connected
+    QString error;            // libcurl's text when the transfer failed (also after a partial answer)
+    bool aborted = false;     // the progress callback returned false; body holds what arrived until then
 };
 
 // An address from a host text that may carry ":port" and a path ("/vembaxml.php" or "vembaxml.php").

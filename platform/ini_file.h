@@ -2,6 +2,12 @@
 // INI files with the semantics of the Windows profile functions: sections and keys compare without
 // regard to case, values are raw text after the first '=', the order of sections and keys is kept
 // and a rewritten key keeps its place. The file is Windows-1252 text.
+//
+// Reading trims the blanks around names and values and drops one pair of matching quotes around a
+// value, as GetPrivateProfileString does. A section "exists" when it holds at least one key.
+// A key name that the file cannot hold (empty, containing '=' or a line break, starting with '[' or
+// ';') is not written: it would turn into another key or section when the file is read again.
+// Files are written with CR LF line ends; reading accepts LF too.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -39,10 +45,13 @@ public:
     void FromBytes(const QByteArray& bytes);
 
 private:
-    struct Entry { QString key; QString value; QString rawLine; };   // rawLine for comments/blank lines
+    // A key line keeps the line as read until the key is rewritten; other lines (comments, blank
+    // lines, lines without '=') are kept as they are.
+    struct Entry { QString key; QString value; QString rawLine; bool isKey = false; };
     struct Section { QString name; std::vector<Entry> entries; };
     const Section* find(const QString& section) const;
     Section* find(const QString& section);
+    void changed();
 
     QString m_path;
     std::vector<Section> m_sections;

@@ -28,7 +28,9 @@ public:
     // answers Ok (or No for a confirmation) without opening a window.
     static void SetNextAnswer(Answer answer);
     static void SetTestMode(bool on);      // on: never open a real window
+    static bool TestMode();
     static const QList<Shown>& ShownBoxes();
     static QStringList ShownTexts();
+    // Forgets the boxes shown so far and any answers still queued.
     static void ClearShown();
 };

@@ -1,6 +1,30 @@
-#include <QApplication>
+// The client program "halvex.exe".
+#include <QLocale>
+
+#include "booking/booking_frame.h"
+#include "platform/exception_guard.h"
+#include "search/search_frame.h"
+#include "shell/frame_factory.h"
+#include "shell/main_window.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    // Every date of the program is written and read as dd.mm.yyyy.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("HalvexPelora - Desktop"));
+
+    // The tabs of the main window hold the search and booking frames.
+    TFrameFactory factory;
+    factory.NewSearchFrame = [](QWidget* sheet) { return new TframKVX(sheet); };
+    factory.NewBookingFrame = [](QWidget* sheet) { return new TframQVD(sheet); };
+    SetFrameFactory(std::move(factory));
+
+    TfrmKVXMain window(QCoreApplication::arguments());
+    if (!window.FormCreate())
+        return 1;
+    window.show();
+    // A refused sign-on ends the program before its message loop starts.
+    if (window.Terminated())
+        return 1;
+    return QApplication::exec();
 }

@@ -1,6 +1,22 @@
+// kvxstarter.exe: brings the client, its skins and the starter up to date and starts the client.
 #include <QApplication>
+#include <QCoreApplication>
+
+#include "platform/ini_file.h"
+#include "starter/starter_main_form.h"
+#include "starter/starter_settings.h"
+#include "starter/update_archive.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QString::fromLatin1(kStarterTitle));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kStarterTitle));
+
+    StarterEnvironment environment;
+    // The program path comes first, as the client's command line expects it.
+    environment.arguments = QCoreApplication::arguments();
+    environment.folder = QCoreApplication::applicationDirPath();
+    environment.updateBase = ConfiguredUpdateBase(ProgramIniPath());
+    environment.publicKey = BuiltInUpdatePublicKey();
+    return RunStarter(environment);
 }

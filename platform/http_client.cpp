@@ -1,0 +1,130 @@
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace {
+
+HttpClient::Interceptor& interceptor() {
+    static HttpClient::Interceptor hook;
+    return hook;
+}
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    CURL* curl = nullptr;
+    const HttpRequest* request = nullptr;
+    HttpResponse* response = nullptr;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    t->response->body.append(data, static_cast<qsizetype>(n));
+    if (t->request->progress) {
+        curl_off_t total = -1;
+        if (curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK || total < 0)
+            total = -1;
+        if (!t->request->progress(t->response->body.size(), static_cast<qint64>(total))) {
+            t->response->aborted = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+    }
+    return n;
+}
+
+bool hasHeader(const QList<QByteArray>& lines, const QByteArray& name) {
+    const QByteArray prefix = name.toLower() + ':';
+    for (const QByteArray& l : lines)
+        if (l.trimmed().toLower().startsWith(prefix))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QString HttpUrl(const QString& hostWithPort, const QString& path, bool https) {
+    QString url = https ? QStringLiteral("https://") : QStringLiteral("http://");
+    url += hostWithPort;
+    if (!path.startsWith(u'/'))
+        url += u'/';
+    url += path;
+    return url;
+}
+
+void HttpClient::SetInterceptorForTests(Interceptor hook) {
+    interceptor() = std::move(hook);
+}
+
+HttpResponse HttpClient::Perform(const HttpRequest& request) {
+    if (interceptor())
+        return interceptor()(request);
+
+    globalInit();
+    HttpResponse response;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.error = QStringLiteral("HTTP-Verbindung kann nicht angelegt werden");
+        return response;
+    }
+
+    const QByteArray url = request.url.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    if (!request.agent.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, request.agent.constData());
+    if (request.followRedirects) {
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    }
+
+    const bool post = request.method.toUpper() == "POST";
+    if (post) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());
+    } else if (request.method.toUpper() != "GET") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.constData());
+    }
+
+    // Only the header lines the caller gives: curl's own defaults are switched off.
+    curl_slist* headers = nullptr;
+    QList<QByteArray> lines = request.headerLines;
+    if (request.noCache) {
+        lines << "Cache-Control: no-cache" << "Pragma: no-cache";
+    }
+    if (!hasHeader(lines, "Expect"))
+        lines << "Expect:";
+    if (!hasHeader(lines, "Accept"))
+        lines << "Accept:";
+    if (post && !hasHeader(lines, "Content-Type"))
+        lines << "Content-Type:";
+    for (const QByteArray& l : lines)
+        headers = curl_slist_append(headers, l.constData());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+
+    Transfer transfer{curl, &request, &response};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    response.status = status;
+    response.connected = status > 0;
+    if (rc != CURLE_OK)
+        response.error = QString::fromLocal8Bit(errorText[0] ? errorText : curl_easy_strerror(rc));
+
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return response;
+}

@@ -1,0 +1,126 @@
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <deque>
+
+namespace {
+
+struct State {
+    std::deque<MessageBox::Answer> answers;
+    bool testMode = false;
+    QList<MessageBox::Shown> shown;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+QString captionOf(MessageBox::Kind kind) {
+    switch (kind) {
+    case MessageBox::Error: return QStringLiteral("Fehler");
+    case MessageBox::Information: return QStringLiteral("Information");
+    case MessageBox::Confirmation: return QStringLiteral("Bestätigen");
+    case MessageBox::Warning: return QStringLiteral("Warnung");
+    case MessageBox::System: return QApplication::applicationDisplayName();
+    }
+    return {};
+}
+
+QMessageBox::Icon iconOf(MessageBox::Kind kind) {
+    switch (kind) {
+    case MessageBox::Error: return QMessageBox::Critical;
+    case MessageBox::Information: return QMessageBox::Information;
+    case MessageBox::Confirmation: return QMessageBox::Question;
+    case MessageBox::Warning: return QMessageBox::Warning;
+    case MessageBox::System: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Records the box; answers it from the queue or, in test mode, with the default. Otherwise opens it.
+MessageBox::Answer show(MessageBox::Kind kind, QMessageBox::Icon icon, const QString& caption,
+                        const QString& text, bool yesNo, QWidget* parent) {
+    State& s = state();
+    s.shown.append(MessageBox::Shown{kind, caption, text});
+    if (!s.answers.empty()) {
+        const MessageBox::Answer a = s.answers.front();
+        s.answers.pop_front();
+        return a;
+    }
+    if (s.testMode)
+        return yesNo ? MessageBox::No : MessageBox::Ok;
+
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent ? parent : QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    if (yesNo) {
+        QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        yes->setObjectName(QStringLiteral("btnYes"));
+        QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+        no->setObjectName(QStringLiteral("btnNo"));
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? MessageBox::Yes : MessageBox::No;
+    }
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    return MessageBox::Ok;
+}
+
+}  // namespace
+
+void MessageBox::ShowError(const QString& text, QWidget* parent) {
+    show(Error, iconOf(Error), captionOf(Error), text, false, parent);
+}
+
+void MessageBox::ShowInformation(const QString& text, QWidget* parent) {
+    show(Information, iconOf(Information), captionOf(Information), text, false, parent);
+}
+
+void MessageBox::ShowWarning(const QString& text, QWidget* parent) {
+    show(Warning, iconOf(Warning), captionOf(Warning), text, false, parent);
+}
+
+bool MessageBox::Confirm(const QString& text, QWidget* parent) {
+    return show(Confirmation, iconOf(Confirmation), captionOf(Confirmation), text, true, parent) == Yes;
+}
+
+void MessageBox::ShowSystem(const QString& caption, const QString& text, Kind icon, QWidget* parent) {
+    show(System, iconOf(icon), caption, text, false, parent);
+}
+
+void MessageBox::SetNextAnswer(Answer answer) {
+    state().answers.push_back(answer);
+}
+
+void MessageBox::SetTestMode(bool on) {
+    state().testMode = on;
+}
+
+bool MessageBox::TestMode() {
+    return state().testMode;
+}
+
+const QList<MessageBox::Shown>& MessageBox::ShownBoxes() {
+    return state().shown;
+}
+
+QStringList MessageBox::ShownTexts() {
+    QStringList texts;
+    for (const Shown& b : state().shown)
+        texts << b.text;
+    return texts;
+}
+
+void MessageBox::ClearShown() {
+    state().shown.clear();
+    state().answers.clear();
+}

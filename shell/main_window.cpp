@@ -1,0 +1,665 @@
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "platform/errors.h"
+#include "platform/exception_guard.h"
+#include "platform/message_box.h"
+#include "platform/system_state.h"
+#include "platform/version_block.h"
+#include "shell/login_dialog.h"
+#include "shell/progress_window.h"
+#include "shell/server_error.h"
+#include "shell/sign_on.h"
+#include "shell/starter_update.h"
+#include "shell/wait_cursor.h"
+#include "xmlclient/globales.h"
+#include "xmlclient/halvex_server.h"
+#include "xmlclient/http_downloads.h"
+#include "xmlclient/info_requests.h"
+#include "xmlclient/log_window.h"
+#include "xmlclient/transport.h"
+
+TfrmKVXMain* frmKVXMain = nullptr;
+
+const char* const kOfflineText =
+    "Fehler: Die Internet-Verbindung steht auf Offline-Betrieb, so dass keine Verbindung zum\r\n"
+    "Internet hergestellt werden kann.\r\n\nBitte Ändern Sie den Status der Internet-Verbindung im "
+    "Internet Explorer auf Online, um mit \r\ndiesem Programm arbeiten zu können.";
+const char* const kWrongStartCaption = "Falscher Programmaufruf!";
+const char* const kWrongStartText =
+    "Fehler: Das Programm wurde nicht vom Startprogramm aus gestartet!\r\n\nBitte verwenden Sie "
+    "KVXStarter, um dieses Programm aufzurufen.\r\n\nDas Programm wird nun beendet.";
+const char* const kLoginFailedText = "Anmeldung nicht erfolgreich. Das Programm wird beendet.";
+const char* const kAutomationLoginFailedText =
+    "Anmeldung an HalvexPelora nicht erfolgreich. HalvexPelora kann nicht verwendet werden!";
+const char* const kCloseQuestionCaption = "HalvexPelora - Desktop";
+const char* const kCloseQuestionText = "Möchten Sie HalvexPelora - Desktop wirklich beenden?";
+
+namespace {
+
+const QString kNewTabCaption = QStringLiteral("unbenannt");
+constexpr int kSearchKind = 0;
+constexpr int kBookingKind = 1;
+
+QWidget* NewPage(QTabWidget* pageControl, const QString& name, const QString& caption) {
+    auto* page = new QWidget(pageControl);
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pageControl->addTab(page, caption);
+    return page;
+}
+
+TWebPane* NewWebPane(QWidget* page, const QString& name) {
+    auto* pane = new TWebPane(page);
+    pane->setObjectName(name);
+    page->layout()->addWidget(pane);
+    return pane;
+}
+
+QTabWidget* NewTabPages(QWidget* page, const QString& name) {
+    auto* pages = new QTabWidget(page);
+    pages->setObjectName(name);
+    pages->setTabPosition(QTabWidget::South);
+    page->layout()->addWidget(pages);
+    return pages;
+}
+
+QToolButton* NewTopButton(QWidget* panel, const QString& name, const QString& hint, QStyle::StandardPixmap icon) {
+    auto* button = new QToolButton(panel);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(panel->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    panel->layout()->addWidget(button);
+    return button;
+}
+
+QAction* NewItem(QMenu* menu, const QString& name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+}  // namespace
+
+TfrmKVXMain::TfrmKVXMain(const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), FArguments(arguments) {
+    frmKVXMain = this;
+    setObjectName(QStringLiteral("frmKVXMain"));
+    resize(1024, 768);
+    setMinimumSize(800, 600);
+
+    CreatePages();
+    CreateTabMenus();
+    CreateTopPanel();
+    // Key preview: every key typed into the main window passes FormKeyDown first.
+    qApp->installEventFilter(this);
+}
+
+TfrmKVXMain::~TfrmKVXMain() {
+    qApp->removeEventFilter(this);
+    SetExceptionDisplay({});
+    ReleaseLoginSwitchDialog();
+    HideProgramStatus();
+    // The frames belong to their sheets; the list only forgets them.
+    FFrameList.Clear();
+    if (frmKVXMain == this)
+        frmKVXMain = nullptr;
+}
+
+void TfrmKVXMain::CreatePages() {
+    pcMain = new QTabWidget(this);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    QFont bold = pcMain->font();
+    bold.setBold(true);
+    pcMain->tabBar()->setFont(bold);
+    setCentralWidget(pcMain);
+
+    tsKVX = NewPage(pcMain, QStringLiteral("tsKVX"), QStringLiteral("Preisvergleich"));
+    pcKVXData = NewTabPages(tsKVX, QStringLiteral("pcKVXData"));
+    tsQVDMain = NewPage(pcMain, QStringLiteral("tsQVDMain"), QStringLiteral("QVD"));
+    pcQVDData = NewTabPages(tsQVDMain, QStringLiteral("pcQVDData"));
+    tsBuchungen = NewPage(pcMain, QStringLiteral("tsBuchungen"), QStringLiteral("Buchungen"));
+    if (FrameFactory().NewBookingsList) {
+        framBuchungen1 = FrameFactory().NewBookingsList(tsBuchungen);
+        framBuchungen1->setObjectName(QStringLiteral("framBuchungen1"));
+        tsBuchungen->layout()->addWidget(framBuchungen1);
+    }
+    tsDruckcenter = NewPage(pcMain, QStringLiteral("tsDruckcenter"), QStringLiteral("Online-Druckcenter"));
+    wbDruckcenter = NewWebPane(tsDruckcenter, QStringLiteral("wbDruckcenter"));
+    tsAmadeus = NewPage(pcMain, QStringLiteral("tsAmadeus"), QStringLiteral("Demo"));
+    wbAmadeus = NewWebPane(tsAmadeus, QStringLiteral("wbAmadeus"));
+    tsKatalog = NewPage(pcMain, QStringLiteral("tsKatalog"), QStringLiteral("Online-Katalog"));
+    wbKatalog = NewWebPane(tsKatalog, QStringLiteral("wbKatalog"));
+    tsVeranstalter = NewPage(pcMain, QStringLiteral("tsVeranstalter"), QStringLiteral("Veranstalterauswahl"));
+    tsVTO = NewPage(pcMain, QStringLiteral("tsVTO"), QStringLiteral("VTO-DEMO"));
+    wbVTO = NewWebPane(tsVTO, QStringLiteral("wbVTO"));
+    tsOptionen = NewPage(pcMain, QStringLiteral("tsOptionen"), QStringLiteral("Optionen"));
+
+    pcMain->setTabVisible(pcMain->indexOf(tsAmadeus), false);
+    pcMain->setTabVisible(pcMain->indexOf(tsVTO), false);
+    pcMain->setCurrentWidget(tsKVX);
+    connect(pcMain, &QTabWidget::currentChanged, this, [this] { Guarded([this] { pcMainChange(); }); });
+}
+
+void TfrmKVXMain::CreateTabMenus() {
+    popQVD = new QMenu(this);
+    popQVD->setObjectName(QStringLiteral("popQVD"));
+    QVDNeu = NewItem(popQVD, QStringLiteral("QVDNeu"), QStringLiteral("Neu"));
+    QVDSpeichern = NewItem(popQVD, QStringLiteral("QVDSpeichern"), QStringLiteral("Speichern..."));
+    QVDLaden = NewItem(popQVD, QStringLiteral("QVDLaden"), QStringLiteral("Laden..."));
+    Umbenennen2 = NewItem(popQVD, QStringLiteral("Umbenennen2"), QStringLiteral("Umbenennen..."));
+    QVDLschen = NewItem(popQVD, QStringLiteral("QVDLschen"), QStringLiteral("Löschen"));
+    Schlieen1 = NewItem(popQVD, QStringLiteral("Schlieen1"), QStringLiteral("Schließen"));
+    AllesSchliessen1 = NewItem(popQVD, QStringLiteral("AllesSchliessen1"), QStringLiteral("Alle Schliessen"));
+
+    popKVX = new QMenu(this);
+    popKVX->setObjectName(QStringLiteral("popKVX"));
+    KVXNeu = NewItem(popKVX, QStringLiteral("KVXNeu"), QStringLiteral("Neu"));
+    KVXSpeichern = NewItem(popKVX, QStringLiteral("KVXSpeichern"), QStringLiteral("Speichern..."));
+    KVXLaden = NewItem(popKVX, QStringLiteral("KVXLaden"), QStringLiteral("Laden..."));
+    Umbenennen1 = NewItem(popKVX, QStringLiteral("Umbenennen1"), QStringLiteral("Umbenennen..."));
+    KVXLschen = NewItem(popKVX, QStringLiteral("KVXLschen"), QStringLiteral("Löschen"));
+    Schlieen2 = NewItem(popKVX, QStringLiteral("Schlieen2"), QStringLiteral("Schließen"));
+
+    const auto guarded = [this](void (TfrmKVXMain::*handler)()) {
+        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(QVDNeu, &QAction::triggered, this, guarded(&TfrmKVXMain::QVDNeuClick));
+    connect(Schlieen1, &QAction::triggered, this, guarded(&TfrmKVXMain::Schlieen1Click));
+    connect(AllesSchliessen1, &QAction::triggered, this, guarded(&TfrmKVXMain::AllesSchliessen1Click));
+    connect(KVXNeu, &QAction::triggered, this, guarded(&TfrmKVXMain::KVXNeuClick));
+    connect(Schlieen2, &QAction::triggered, this, guarded(&TfrmKVXMain::Schlieen2Click));
+
+    // The menus open on a right click anywhere on the two tab controls.
+    for (QTabWidget* pages : {pcKVXData, pcQVDData}) {
+        pages->installEventFilter(this);
+        pages->tabBar()->installEventFilter(this);
+    }
+}
+
+void TfrmKVXMain::CreateTopPanel() {
+    TopPanel = new QWidget(this);
+    TopPanel->setObjectName(QStringLiteral("TopPanel"));
+    auto* topLayout = new QHBoxLayout(TopPanel);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    TestModusLabel = new QLabel(QStringLiteral("TEST"), TopPanel);
+    TestModusLabel->setObjectName(QStringLiteral("TestModusLabel"));
+    TestModusLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    TestModusLabel->setVisible(false);
+    topLayout->addWidget(TestModusLabel);
+
+    SkinBox = new QComboBox(TopPanel);
+    SkinBox->setObjectName(QStringLiteral("SkinBox"));
+    SkinBox->setToolTip(QStringLiteral("Skinauswahl"));
+    topLayout->addWidget(SkinBox);
+    MainWhatsNewBtn = NewTopButton(TopPanel, QStringLiteral("MainWhatsNewBtn"), QStringLiteral("Neuerungen und BugFixes"),
+                                   QStyle::SP_MessageBoxInformation);
+    MainWhatsNewBtn->setText(QStringLiteral("What's new?"));
+    MainWhatsNewBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    MainUserManagementBtn = NewTopButton(TopPanel, QStringLiteral("MainUserManagementBtn"),
+                                         QStringLiteral("Benutzermanagement"), QStyle::SP_FileDialogDetailedView);
+    MainLogOffBtn = NewTopButton(TopPanel, QStringLiteral("MainLogOffBtn"),
+                                 QStringLiteral("Schneller Benutzerwechsel / An- und Abmelden"), QStyle::SP_BrowserReload);
+    MainCloseBtn = NewTopButton(TopPanel, QStringLiteral("MainCloseBtn"),
+                                QStringLiteral("HalvexPelora Desktop Edition schließen."), QStyle::SP_TitleBarCloseButton);
+    connect(MainLogOffBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainLogOffBtnClick(); }); });
+    connect(MainCloseBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainCloseBtnClick(); }); });
+    TopPanel->resize(TopPanel->sizeHint());
+}
+
+bool TfrmKVXMain::FormCreate() {
+    FCommandLine = ParseCommandLine(FArguments);
+    ApplyCommandLine(FCommandLine);
+    HalvexServer = std::make_unique<THalvexServer>();
+    SetWindowAnimation(false);
+
+    if (IsInternetOffline()) {
+        MessageBox::ShowError(QString::fromUtf8(kOfflineText), this);
+        return false;
+    }
+
+    if (TestMode)
+        TestModusLabel->setVisible(true);
+
+    update();
+    QCoreApplication::processEvents();
+
+    FStandalone = !FCommandLine.Automation;
+    if (FStandalone) {
+        if (!FCommandLine.FromStarter) {
+            MessageBox::ShowSystem(QString::fromUtf8(kWrongStartCaption), QString::fromUtf8(kWrongStartText),
+                                   MessageBox::Error, this);
+            return false;
+        }
+        // A failed swap leaves the old starter in place; the client itself still works.
+        if (FCommandLine.StarterUpdate) {
+            try {
+                StarterUpdate(QDir::currentPath());
+            } catch (...) {
+                ShowStandardException(std::current_exception());
+            }
+        }
+    }
+
+    if (FStandalone)
+        SetExceptionDisplay([this](const std::exception_ptr& error) { AppException(error); });
+
+    FFrameList.Clear();
+    FUserDir = UserDataFolder() + QStringLiteral("/Sundrel/");
+    // A progress window open at this moment shows its last two steps and goes.
+    SetProgramStatus(QStringLiteral("Skin-Engine wird aktiviert.."), 90);
+    SetProgramStatus(QStringLiteral("Starte Anwendung.."), 100);
+    HideProgramStatus();
+    setWindowTitle(OwnVersionValue(QStringLiteral("ProductName")));
+    return true;
+}
+
+void TfrmKVXMain::AppException(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EHalvexXml& e) {
+        ShowServerError(e.message());
+    } catch (...) {
+        ShowStandardException(error);
+    }
+}
+
+// ---- Sign-on ----
+
+void TfrmKVXMain::SetAutomationLogin(const QString& user, const QString& password, const QString& expedient) {
+    THalvexUser login;
+    login.User = user;
+    login.Password = password;
+    login.Expedient = expedient;
+    FAutomationLogin = login;
+}
+
+void TfrmKVXMain::InitSession() {
+    if (LogMode && frmLog)
+        frmLog->show();
+    // The header and user are built on copies; the window's own change only with a login that succeeded.
+    THalvexHeader header = NewSessionHeader(HalvexServer ? HalvexServer->Zipped : true);
+
+    if (FInitialized) {
+        // A further automation login: the new user replaces the signed-on one only when accepted.
+        if (FStandalone || !FAutomationLogin)
+            return;
+        THalvexUser user = *FAutomationLogin;
+        FAutomationLogin.reset();
+        if (VerifyUser(header, user)) {
+            FHeader = header;
+            FUser = user;
+        } else {
+            MessageBox::ShowError(QString::fromUtf8(kAutomationLoginFailedText), this);
+        }
+        return;
+    }
+
+    THalvexUser user = FUser;
+    bool ok = false;
+    if (!ParamUsername.isEmpty()) {
+        user.User = ParamUsername;
+        user.Password = ParamPasswort;
+        user.Expedient = ParamExpedient;
+        ok = VerifyUser(header, user);
+    } else if (FStandalone) {
+        ok = ExecuteLogin(header, user, 0);
+    } else {
+        if (FAutomationLogin) {
+            user = *FAutomationLogin;
+            FAutomationLogin.reset();
+        }
+        ok = VerifyUser(header, user);
+    }
+    if (!ok) {
+        LoginFailed();
+        return;
+    }
+    FHeader = header;
+    FUser = user;
+    LoadSession();
+}
+
+void TfrmKVXMain::LoginFailed() {
+    if (FStandalone) {
+        MessageBox::ShowError(QString::fromUtf8(kLoginFailedText), this);
+        // The program ends (the program body sees Terminated): the window goes without its close question.
+        FTerminated = true;
+        hide();
+        return;
+    }
+    MessageBox::ShowError(QString::fromUtf8(kAutomationLoginFailedText), this);
+    pcMain->hide();
+}
+
+bool TfrmKVXMain::VerifyUser(THalvexHeader& header, THalvexUser& user) {
+    TWaitCursor cursor;
+    return CheckUser(header, user);
+}
+
+void TfrmKVXMain::DropHiddenVeranstalter() { ::DropHiddenVeranstalter(FVeranstalter, CurrentUserNr); }
+
+void TfrmKVXMain::LoadSession() {
+    FServerStatus.Clear();
+    GetInfoList(FHeader, QStringLiteral("status"), QString(), QStringLiteral("id"), &FServerStatus);
+    FServerBackoffice = ServerHasBackoffice(FServerStatus);
+
+    TWaitCursor cursor;
+    ShowProgramStatus();
+    struct ProgressEnd {
+        ~ProgressEnd() { HideProgramStatus(); }
+    } progressEnd;
+
+    SetProgramStatus(QStringLiteral("Initialisiere Umgebungsvariablen.."), 10);
+    FInitialized = true;
+    FFlughaefen.Clear();
+    FFlughaefen.Add(QString());
+
+    SetProgramStatus(QStringLiteral("Lade Vemba-Infos.."), 20);
+    GetInfoList(FHeader, QStringLiteral("description"), QStringLiteral("ahc"), QStringLiteral("cde"), &FFlughaefen);
+    FUnterkuenfte.Clear();
+    GetInfoList(FHeader, QStringLiteral("description"), QStringLiteral("zac"), QStringLiteral("cde"), &FUnterkuenfte);
+    FHotelketten.Clear();
+    GetInfoList(FHeader, QStringLiteral("description"), QStringLiteral("hki"), QStringLiteral("cde"), &FHotelketten);
+    // The empty first entry stays: the operator boxes of the frames begin with it.
+    FVeranstalter.Clear();
+    FVeranstalter.Add(QString());
+
+    SetProgramStatus(QStringLiteral("Lade Touroperator-Daten.."), 30);
+    GetInfoList(FHeader, QStringLiteral("description"), QStringLiteral("toc"), QStringLiteral("cde"), &FVeranstalter);
+
+    SetProgramStatus(QStringLiteral("Lade Veranstalter.."), 40);
+    DropHiddenVeranstalter();
+
+    SetProgramStatus(QStringLiteral("Erzeuge QVD.."), 60);
+    NewQVDTab();
+
+    SetProgramStatus(QStringLiteral("Erzeuge KVX.."), 70);
+    NewKVXTab();
+    pcMain->setCurrentWidget(tsKVX);
+
+    SetProgramStatus(QStringLiteral("Lade Oberflächenumgebung.."), 80);
+    QCoreApplication::processEvents();
+    showMaximized();
+
+    if (TestMode)
+        pcMain->setTabVisible(pcMain->indexOf(tsVTO), true);
+
+    if (FServerBackoffice) {
+        FBuchungsStatus = std::make_unique<TVembaList>();
+        GetInfoList(FHeader, QStringLiteral("description"), QStringLiteral("bkt"), QStringLiteral("cde"),
+                    FBuchungsStatus.get());
+    }
+
+    FSicherungsscheine = std::make_unique<QStringList>();
+    struct CertificatesEnd {
+        std::unique_ptr<QStringList>& list;
+        ~CertificatesEnd() {
+            if (list && list->isEmpty())
+                list.reset();
+        }
+    } certificatesEnd{FSicherungsscheine};
+    QString certificates;
+    DownloadText(CertificateListUrl(), certificates);
+    FSicherungsscheine->append(certificates);
+}
+
+// ---- Tabs ----
+
+QWidget* TfrmKVXMain::NewKVXTab() { return NewTab(pcKVXData, QStringLiteral("tsKVX"), false); }
+
+QWidget* TfrmKVXMain::NewQVDTab() { return NewTab(pcQVDData, QStringLiteral("tsQVD"), true); }
+
+QWidget* TfrmKVXMain::NewTab(QTabWidget* pageControl, const QString& prefix, bool booking) {
+    if ((booking && !FrameFactory().NewBookingFrame) || (!booking && !FrameFactory().NewSearchFrame))
+        throw PlatformError(QStringLiteral("Fehler: Der Rahmen des neuen Reiters kann nicht erzeugt werden."));
+
+    auto* sheet = new QWidget(pageControl);
+    sheet->setObjectName(prefix + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyhhmmsszzz")));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // Adding a page keeps the active one (only the very first page becomes active by itself).
+    const int active = pageControl->currentIndex();
+    pageControl->addTab(sheet, kNewTabCaption);
+    if (active >= 0)
+        pageControl->setCurrentIndex(active);
+
+    auto entry = std::make_unique<TFrameEntry>();
+    entry->SetTabSheet(sheet);
+    if (booking) {
+        TBookingFrameBase* frame = FrameFactory().NewBookingFrame(sheet);
+        layout->addWidget(frame);
+        entry->SetFrame(frame);
+        frame->Init();
+        frame->SetCallcenterAgent(FUser.Expedient);
+    } else {
+        TSearchFrameBase* frame = FrameFactory().NewSearchFrame(sheet);
+        layout->addWidget(frame);
+        entry->SetFrame(frame);
+        frame->Init();
+    }
+    FFrameList.Add(std::move(entry));
+    return sheet;
+}
+
+bool TfrmKVXMain::IsSearchSheet(const QWidget* sheet) const {
+    return sheet && pcKVXData->indexOf(const_cast<QWidget*>(sheet)) >= 0;
+}
+
+bool TfrmKVXMain::IsBookingSheet(const QWidget* sheet) const {
+    return sheet && pcQVDData->indexOf(const_cast<QWidget*>(sheet)) >= 0;
+}
+
+TSearchFrameBase* TfrmKVXMain::SearchFrameOf(const QWidget* sheet) const {
+    const TFrameEntry* entry = FFrameList.EntryOfSheet(sheet);
+    return entry && IsSearchSheet(sheet) ? qobject_cast<TSearchFrameBase*>(entry->Frame()) : nullptr;
+}
+
+TBookingFrameBase* TfrmKVXMain::BookingFrameOf(const QWidget* sheet) const {
+    const TFrameEntry* entry = FFrameList.EntryOfSheet(sheet);
+    return entry && IsBookingSheet(sheet) ? qobject_cast<TBookingFrameBase*>(entry->Frame()) : nullptr;
+}
+
+void TfrmKVXMain::CloseKVXTab(QWidget* sheet, bool deleteFile) { CloseTab(pcKVXData, sheet, deleteFile, kSearchKind); }
+
+void TfrmKVXMain::CloseQVDTab(QWidget* sheet, bool deleteFile) {
+    CloseTab(pcQVDData, sheet, deleteFile, kBookingKind);
+}
+
+void TfrmKVXMain::CloseTab(QTabWidget* pageControl, QWidget* sheet, bool deleteFile, int kind) {
+    if (!sheet)
+        return;
+    const int index = FFrameList.IndexOfSheet(sheet);
+    // The last tab is never lost: a new empty one takes its place.
+    if (index < 0) {
+        if (pageControl->count() == 1)
+            NewTab(pageControl, kind == kBookingKind ? QStringLiteral("tsQVD") : QStringLiteral("tsKVX"),
+                   kind == kBookingKind);
+        return;
+    }
+    const TFrameEntry* entry = FFrameList.Items(index);
+    if (deleteFile && !entry->QueryName().isEmpty())
+        DeleteQueryFile(kind, entry->QueryName());
+    FFrameList.Delete(index);
+    if (pageControl->count() == 1)
+        NewTab(pageControl, kind == kBookingKind ? QStringLiteral("tsQVD") : QStringLiteral("tsKVX"),
+               kind == kBookingKind);
+}
+
+void TfrmKVXMain::DeleteQueryFile(int kind, const QString& name) const {
+    const QDir folder(FUserDir + (kind == kBookingKind ? QStringLiteral("QVD") : QStringLiteral("KVX")));
+    // The name is the user's: it names a file in the folder, never a path elsewhere.
+    if (name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String("."))
+        return;
+    QFile::remove(folder.filePath(name));
+}
+
+void TfrmKVXMain::CloseActiveTab(QTabWidget* pageControl, int kind) {
+    QWidget* sheet = pageControl->currentWidget();
+    if (!sheet)
+        return;
+    CloseTab(pageControl, sheet, false, kind);
+    try {
+        delete sheet;
+    } catch (...) {
+        // Closing always completes.
+    }
+}
+
+void TfrmKVXMain::QVDNeuClick() {
+    QWidget* sheet = NewQVDTab();
+    pcQVDData->setCurrentWidget(sheet);
+    sheet->repaint();
+}
+
+void TfrmKVXMain::KVXNeuClick() { pcKVXData->setCurrentWidget(NewKVXTab()); }
+
+void TfrmKVXMain::Schlieen1Click() { CloseActiveTab(pcQVDData, kBookingKind); }
+
+void TfrmKVXMain::Schlieen2Click() { CloseActiveTab(pcKVXData, kSearchKind); }
+
+void TfrmKVXMain::AllesSchliessen1Click() {
+    while (pcQVDData->count() > 1)
+        CloseActiveTab(pcQVDData, kBookingKind);
+    CloseActiveTab(pcQVDData, kBookingKind);
+}
+
+// ---- Pages ----
+
+QUrl TfrmKVXMain::KatalogAddress() { return QUrl(QStringLiteral("https://www.hotelfuehrer.halvex.de/")); }
+
+QUrl TfrmKVXMain::VTOAddress() {
+    return QUrl(QStringLiteral("https://demo.halvex.de/vto/start/run.do?PROCESS_NAME=Login"));
+}
+
+QUrl TfrmKVXMain::AmadeusAddress() { return QUrl(QStringLiteral("https://demo.halvex.de/vto/index.jsp")); }
+
+void TfrmKVXMain::pcMainChange() {
+    TWaitCursor cursor;
+    QWidget* page = pcMain->currentWidget();
+    if (page == tsKatalog && !wbKatalog->HasDocument())
+        wbKatalog->Navigate(KatalogAddress());
+    else if (page == tsVTO && !wbVTO->HasDocument())
+        wbVTO->Navigate(VTOAddress());
+    else if (page == tsAmadeus && !wbAmadeus->HasDocument())
+        wbAmadeus->Navigate(AmadeusAddress());
+    else if (page == tsBuchungen && framBuchungen1) {
+        framBuchungen1->Init();
+        framBuchungen1pbStartClick();
+    }
+}
+
+void TfrmKVXMain::framBuchungen1pbStartClick() {
+    if (framBuchungen1)
+        framBuchungen1->pbStartClick();
+}
+
+void TfrmKVXMain::RefreshKVXGrids() {
+    if (!isVisible() || pcMain->currentWidget() != tsKVX)
+        return;
+    for (int i = 0; i < FFrameList.Count(); ++i) {
+        const TFrameEntry* entry = FFrameList.Items(i);
+        if (!IsSearchSheet(entry->TabSheet()))
+            continue;
+        if (auto* frame = qobject_cast<TSearchFrameBase*>(entry->Frame()))
+            frame->RefreshHotelSelection();
+    }
+}
+
+// ---- User switch and closing ----
+
+void TfrmKVXMain::MainLogOffBtnClick() {
+    if (FStandalone) {
+        ExecuteLogin(FHeader, FUser, 1);
+        return;
+    }
+    // Started as automation server: the same user checked again, without a dialog.
+    THalvexHeader header = FHeader;
+    THalvexUser user = FUser;
+    if (VerifyUser(header, user)) {
+        FHeader = header;
+        FUser = user;
+    }
+}
+
+void TfrmKVXMain::MainCloseBtnClick() { close(); }
+
+bool TfrmKVXMain::FormCloseQuery() {
+    const bool yes = MessageBox::Confirm(QString::fromUtf8(kCloseQuestionText), this);
+    if (SkinBox->currentIndex() >= 0)
+        SetSkin(SkinBox->currentIndex());
+    return yes;
+}
+
+void TfrmKVXMain::closeEvent(QCloseEvent* event) {
+    if (FTerminated) {
+        event->accept();
+        return;
+    }
+    bool mayClose = false;
+    Guarded([&] { mayClose = FormCloseQuery(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TfrmKVXMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            LastKey = static_cast<QKeyEvent*>(event)->key();
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        QMenu* menu = nullptr;
+        if (watched == pcKVXData || watched == pcKVXData->tabBar())
+            menu = popKVX;
+        else if (watched == pcQVDData || watched == pcQVDData->tabBar())
+            menu = popQVD;
+        if (menu) {
+            menu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmKVXMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TfrmKVXMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfrmKVXMain::FormShow() {
+    if (FStandalone && !FInitialized && !FTerminated)
+        InitSession();
+    setWindowTitle(OwnVersionValue(QStringLiteral("ProductName")));
+    FormResize();
+}
+
+void TfrmKVXMain::FormResize() {
+    if (!TopPanel || !pcMain)
+        return;
+    TopPanel->move(pcMain->width() - TopPanel->width() - 2, TopPanel->y());
+    TopPanel->raise();
+}

@@ -1,0 +1,188 @@
+#pragma once
+// The main window, the hub of the client.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QStringList>
+#include <QTabWidget>
+#include <QToolButton>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "shell/command_line.h"
+#include "shell/frame_factory.h"
+#include "shell/frame_list.h"
+#include "shell/halvex_user.h"
+#include "shell/web_pane.h"
+#include "xmlclient/envelope.h"
+#include "xmlclient/vemba_list.h"
+
+class TfrmKVXMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmKVXMain(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TfrmKVXMain() override;
+
+    // The start-up steps. False: the program must end now (the reason has been shown).
+    bool FormCreate();
+
+    // The application-wide display of exceptions in a normal start.
+    void AppException(const std::exception_ptr& error);
+
+    // The sign-on; runs on the first showing of a normally started program and on the automation
+    // login. A second sign-on only replaces the signed-on user when the new login succeeds.
+    virtual void InitSession();
+    // The login without a dialog, with user name and password in user. Works on what it is given;
+    // the caller commits header and user when it returns true.
+    bool VerifyUser(THalvexHeader& header, THalvexUser& user);
+    // Removes the operators the current user hid from FVeranstalter.
+    void DropHiddenVeranstalter();
+    // Credentials of the automation login, used by the next InitSession of an automation start.
+    void SetAutomationLogin(const QString& user, const QString& password, const QString& expedient);
+    // True once a failed sign-on of a normal start decided that the program ends.
+    bool Terminated() const { return FTerminated; }
+
+    // Tabs.
+    QWidget* NewKVXTab();
+    QWidget* NewQVDTab();
+    // Removes the frame entry of a tab that the caller frees right after the call.
+    void CloseKVXTab(QWidget* sheet, bool deleteFile);
+    void CloseQVDTab(QWidget* sheet, bool deleteFile);
+    bool IsSearchSheet(const QWidget* sheet) const;
+    bool IsBookingSheet(const QWidget* sheet) const;
+    TSearchFrameBase* SearchFrameOf(const QWidget* sheet) const;
+    TBookingFrameBase* BookingFrameOf(const QWidget* sheet) const;
+
+    // Menu and button handlers.
+    void QVDNeuClick();
+    void KVXNeuClick();
+    void Schlieen1Click();         // closes the active booking tab
+    void Schlieen2Click();         // closes the active search tab
+    void AllesSchliessen1Click();  // closes all booking tabs, one new empty one remains
+    void MainLogOffBtnClick();
+    void MainCloseBtnClick();
+    void framBuchungen1pbStartClick();
+
+    // The page-change handling for the page now shown (also run without a change of page).
+    void pcMainChange();
+    // Runs the hotel selection of the visible search frames again.
+    void RefreshKVXGrids();
+    // The close question; also stores the skin number. True: the window may close.
+    bool FormCloseQuery();
+
+    const TCommandLine& CommandLine() const { return FCommandLine; }
+
+    // Fields read by the frames and dialogs.
+    QStringList FNVTOCodes;
+    TVembaList FVAListe;
+    TVembaList* FSessionVA = nullptr;
+    TFrameList FFrameList;
+    QString FUserDir;
+    bool FInitialized = false;
+    bool FStandalone = true;
+    THalvexHeader FHeader;
+    // The code lists exist from the start, empty until the sign-on fills them.
+    TVembaList FFlughaefen;
+    TVembaList FUnterkuenfte;
+    std::unique_ptr<TVembaList> FBuchungsStatus;   // null: the built-in status table applies
+    TVembaList FVeranstalter;
+    TVembaList FHotelketten;
+    THalvexUser FUser;
+    std::unique_ptr<QStringList> FSicherungsscheine;   // null when the list could not be fetched
+    bool FServerBackoffice = false;
+    bool FCallcenterPflicht = false;
+    bool FHalvexOffice = false;
+    TVembaList FServerStatus;
+
+    // Controls.
+    QTabWidget* pcMain = nullptr;
+    QWidget* tsKVX = nullptr;
+    QTabWidget* pcKVXData = nullptr;
+    QWidget* tsQVDMain = nullptr;
+    QTabWidget* pcQVDData = nullptr;
+    QWidget* tsBuchungen = nullptr;
+    TBookingsListFrameBase* framBuchungen1 = nullptr;
+    QWidget* tsDruckcenter = nullptr;
+    TWebPane* wbDruckcenter = nullptr;
+    QWidget* tsAmadeus = nullptr;
+    TWebPane* wbAmadeus = nullptr;
+    QWidget* tsKatalog = nullptr;
+    TWebPane* wbKatalog = nullptr;
+    QWidget* tsVeranstalter = nullptr;
+    QWidget* tsVTO = nullptr;
+    TWebPane* wbVTO = nullptr;
+    QWidget* tsOptionen = nullptr;
+
+    QMenu* popQVD = nullptr;
+    QAction* QVDNeu = nullptr;
+    QAction* QVDSpeichern = nullptr;
+    QAction* QVDLaden = nullptr;
+    QAction* Umbenennen2 = nullptr;
+    QAction* QVDLschen = nullptr;
+    QAction* Schlieen1 = nullptr;
+    QAction* AllesSchliessen1 = nullptr;
+    QMenu* popKVX = nullptr;
+    QAction* KVXNeu = nullptr;
+    QAction* KVXSpeichern = nullptr;
+    QAction* KVXLaden = nullptr;
+    QAction* Umbenennen1 = nullptr;
+    QAction* KVXLschen = nullptr;
+    QAction* Schlieen2 = nullptr;
+
+    QWidget* TopPanel = nullptr;
+    QLabel* TestModusLabel = nullptr;
+    QToolButton* MainLogOffBtn = nullptr;
+    QToolButton* MainCloseBtn = nullptr;
+    QToolButton* MainUserManagementBtn = nullptr;
+    QToolButton* MainWhatsNewBtn = nullptr;
+    QComboBox* SkinBox = nullptr;
+
+    // Addresses of the outside pages.
+    static QUrl KatalogAddress();
+    static QUrl VTOAddress();
+    static QUrl AmadeusAddress();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void FormShow();
+    void FormResize();
+
+private:
+    void CreatePages();
+    void CreateTabMenus();
+    void CreateTopPanel();
+    QWidget* NewTab(QTabWidget* pageControl, const QString& prefix, bool booking);
+    void CloseTab(QTabWidget* pageControl, QWidget* sheet, bool deleteFile, int kind);
+    // Closes the active tab of the page control and frees its sheet; errors are swallowed.
+    void CloseActiveTab(QTabWidget* pageControl, int kind);
+    void DeleteQueryFile(int kind, const QString& name) const;
+    // The sign-on after the login: status list, code lists, first tabs, certificate list.
+    void LoadSession();
+    void LoginFailed();
+
+    TCommandLine FCommandLine;
+    QStringList FArguments;
+    std::optional<THalvexUser> FAutomationLogin;
+    bool FTerminated = false;
+};
+
+// The program-wide main window; valid from the start of FormCreate to the end of the destructor.
+extern TfrmKVXMain* frmKVXMain;
+
+// Texts of the two refusals.
+extern const char* const kOfflineText;
+extern const char* const kWrongStartCaption;
+extern const char* const kWrongStartText;
+// Texts of a refused sign-on.
+extern const char* const kLoginFailedText;
+extern const char* const kAutomationLoginFailedText;
+extern const char* const kCloseQuestionCaption;
+extern const char* const kCloseQuestionText;

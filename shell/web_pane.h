@@ -1,0 +1,21 @@
+#pragma once
+// A page that shows an outside web address. This build has no embedded browser engine: the pane
+// shows the address it was sent to as a link that opens in the desktop's browser.
+#include <QLabel>
+#include <QUrl>
+#include <QWidget>
+
+class TWebPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit TWebPane(QWidget* parent = nullptr);
+
+    void Navigate(const QUrl& url);
+    // True once the pane was sent to an address.
+    bool HasDocument() const { return !FUrl.isEmpty(); }
+    const QUrl& Url() const { return FUrl; }
+
+private:
+    QUrl FUrl;
+    QLabel* FLink = nullptr;
+};

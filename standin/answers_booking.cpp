@@ -1,0 +1,3 @@
+#include "standin/default_answers.h"
+
+void standin::RegisterBookingAnswers(AnswerRegistry&) {}

@@ -1,0 +1,537 @@
+// The demo catalogue of the search: regions with their areas, hotels with ratings and trips, charter
+// flights with their trips, and the price check. Every element stands on one line with all of its
+// attributes, as the client's line parser needs; no wrapper element begins with a parser's tag.
+#include "standin/default_answers.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+struct Area {
+    const char* region;
+    const char* zhn;
+    const char* zhc;
+};
+
+// Destinations of the hotel travel types and of the flights.
+const Area kAreas[] = {
+    {"Mallorca", "Mallorca", "PMI"},
+    {"Kanaren", "Gran Canaria", "LPA"},
+    {"Kanaren", "Teneriffa", "TFS"},
+    {"Kanaren", "Fuerteventura", "FUE"},
+    {"Türkei", "Antalya", "AYT"},
+    {"Türkei", "Dalaman", "DLM"},
+    {"Kreta", "Heraklion", "HER"},
+    {"Österreich", "Tirol", "TIR"},
+    {"Österreich", "Kärnten", "KTN"},
+};
+
+enum TypeMask { kPauschal = 1, kNurHotel = 2, kAuto = 4 };
+
+struct Hotel {
+    int gid;
+    const char* htn;
+    const char* hon;
+    const char* zhc;
+    const char* toc;
+    const char* stc;
+    const char* zac;
+    const char* vpc;
+    const char* svc;
+    const char* sub;
+    int ppc;
+    int types;
+    // ovr cnt emf htl svc loc fod; cnt 0 = no rating delivered
+    int rating[7];
+};
+
+const Hotel kHotels[] = {
+    {10001, "HOTEL SOL Y MAR", "CALA MILLOR", "PMI", "SUN", "4", "H", "HP", "DZM", "lastmin", 499, kPauschal | kNurHotel,
+     {84, 212, 91, 86, 82, 88, 79}},
+    {10002, "PLAYA DORADA RESORT", "ALCUDIA", "PMI", "MAR", "3", "H", "AI", "DZ", "catalog", 429, kPauschal | kNurHotel,
+     {71, 95, 78, 70, 74, 80, 66}},
+    {10003, "CASA BLANCA", "PUERTO DE LA CRUZ", "TFS", "SUN", "3", "A", "OV", "AP1", "catalog", 389, kPauschal | kNurHotel,
+     {64, 40, 70, 60, 68, 75, 0}},
+    {10004, "DUNAS ALTAS", "CORRALEJO", "FUE", "ALP", "4", "H", "AI", "DZMB", "earlybird", 699, kPauschal,
+     {88, 133, 94, 90, 87, 86, 85}},
+    {10005, "PARQUE LUZ", "MASPALOMAS", "LPA", "MAR", "5", "H", "HP", "SU", "catalog", 899, kPauschal | kNurHotel,
+     {92, 301, 96, 93, 94, 90, 91}},
+    {10006, "KORAL BEACH", "SIDE", "AYT", "SUN", "5", "H", "AI", "DZL", "bestmin", 649, kPauschal,
+     {81, 540, 88, 82, 80, 84, 83}},
+    {10007, "LIMAN PALACE", "KEMER", "AYT", "ALP", "4", "H", "AI", "DZ", "lastmin", 549, kPauschal,
+     {58, 77, 61, 55, 60, 62, 54}},
+    {10008, "MARMARIS KOY", "DALYAN", "DLM", "MAR", "3", "P", "HP", "DZ", "catalog", 459, kPauschal | kNurHotel,
+     {0, 0, 0, 0, 0, 0, 0}},
+    {10009, "MINOA GARDENS", "HERSONISSOS", "HER", "SUN", "4", "H", "HP", "DZG", "roulette", 579, kPauschal,
+     {76, 64, 83, 78, 72, 80, 74}},
+    {10010, "ALPENHOF", "SÖLDEN", "TIR", "ALP", "4", "H", "HP", "DZ", "catalog", 389, kAuto | kNurHotel,
+     {87, 58, 93, 88, 91, 89, 86}},
+    {10011, "SEEBLICK", "VELDEN", "KTN", "SUN", "3", "G", "FR", "EZ", "catalog", 299, kAuto,
+     {69, 22, 73, 66, 71, 77, 62}},
+};
+
+struct Flight {
+    const char* toc;
+    const char* zhc;
+    const char* ccr;
+    const char* ccd;
+    int ppc;
+};
+
+const Flight kFlights[] = {
+    {"SUN", "PMI", "Pelora Air", "PL", 189},
+    {"MAR", "PMI", "Halvex Jet", "HJ", 159},
+    {"SUN", "AYT", "Pelora Air", "PL", 259},
+    {"ALP", "LPA", "Sundrel Wings", "SW", 319},
+    {"MAR", "HER", "Halvex Jet", "HJ", 229},
+};
+
+struct Airport {
+    const char* ahc;
+    const char* ahn;
+};
+const Airport kDepartures[] = {{"FRA", "Frankfurt"}, {"DUS", "Düsseldorf"}, {"MUC", "München"}};
+
+const char* kOperators[] = {"SUN", "MAR", "ALP"};
+
+// ---------------------------------------------------------------------------------------------
+// Reading the request document leniently.
+
+// Value of attribute name in the first element <element ...> of xml; empty when absent.
+QString Attr(const QByteArray& xml, const char* element, const char* name)
+{
+    const QByteArray open = QByteArray("<") + element + ' ';
+    const qsizetype start = xml.indexOf(open);
+    if (start < 0)
+        return {};
+    qsizetype end = xml.indexOf('>', start);
+    if (end < 0)
+        end = xml.size();
+    const QByteArray tag = xml.mid(start, end - start);
+    const QByteArray key = QByteArray(" ") + name + "=\"";
+    const qsizetype at = tag.indexOf(key);
+    if (at < 0)
+        return {};
+    const qsizetype from = at + key.size();
+    const qsizetype close = tag.indexOf('"', from);
+    return QString::fromLatin1(tag.mid(from, close < 0 ? -1 : close - from));
+}
+
+int AttrInt(const QByteArray& xml, const char* element, const char* name, int fallback)
+{
+    bool ok = false;
+    const int v = Attr(xml, element, name).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+QStringList CodeList(const QString& text)
+{
+    QStringList codes;
+    for (const QString& c : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        codes << c.trimmed();
+    return codes;
+}
+
+// Operators asked for: the request's list, or all when it names none of the catalogue's operators
+// (the sign-on's operator list may use other codes).
+bool OperatorWanted(const QStringList& asked, const char* toc)
+{
+    const bool knowsAny = std::any_of(std::begin(kOperators), std::end(kOperators),
+                                      [&](const char* op) { return asked.contains(QLatin1String(op)); });
+    return !knowsAny || asked.contains(QLatin1String(toc));
+}
+
+int TypeOf(const QString& typ)
+{
+    if (typ == QLatin1String("pauschal")) return kPauschal;
+    if (typ == QLatin1String("hotelonly")) return kNurHotel;
+    if (typ == QLatin1String("cartravel")) return kAuto;
+    return 0;
+}
+
+const Area* FindArea(const QString& zhc)
+{
+    for (const Area& a : kAreas)
+        if (zhc == QLatin1String(a.zhc))
+            return &a;
+    return nullptr;
+}
+
+QDate StartDate(const QByteArray& xml)
+{
+    const QDate asked = QDate::fromString(Attr(xml, "date", "vnd"), QStringLiteral("dd.MM.yyyy"));
+    return asked.isValid() ? asked : QDate::currentDate().addDays(14);
+}
+
+QString Day(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
+
+QByteArray Document(const QString& body)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<VembaXmlResponse ver=\"1.0\">\r\n")
+               .toLatin1() +
+           body.toLatin1() + "</VembaXmlResponse>\r\n";
+}
+
+QString SearchStart(const QString& typ, const QString& out, int rcc, int itc)
+{
+    return QStringLiteral("<search typ=\"%1\" out=\"%2\" rcc=\"%3\" itc=\"%4\">\r\n").arg(typ, out).arg(rcc).arg(itc);
+}
+
+// Region lines with their areas; each entry of prices is an area code with its lowest price.
+QString RegionLines(const std::map<QString, int>& prices)
+{
+    QString out;
+    QStringList regions;
+    for (const Area& a : kAreas)
+        if (prices.count(QLatin1String(a.zhc)) && !regions.contains(QString::fromUtf8(a.region)))
+            regions << QString::fromUtf8(a.region);
+    for (const QString& region : regions) {
+        int low = 0;
+        QString areas;
+        for (const Area& a : kAreas) {
+            if (QString::fromUtf8(a.region) != region || !prices.count(QLatin1String(a.zhc)))
+                continue;
+            const int p = prices.at(QLatin1String(a.zhc));
+            low = low == 0 ? p : std::min(low, p);
+            areas += QStringLiteral("<area zhn=\"%1\" zhc=\"%2\" ppc=\"%3\" />\r\n")
+                         .arg(QString::fromUtf8(a.zhn), QLatin1String(a.zhc))
+                         .arg(p);
+        }
+        out += QStringLiteral("<region rgn=\"%1\" ppc=\"%2\">\r\n").arg(region).arg(low);
+        out += areas;
+        out += QStringLiteral("</region>\r\n");
+    }
+    return out;
+}
+
+// Hotels of the request's travel type, destinations and operators.
+std::vector<const Hotel*> MatchingHotels(const QByteArray& xml, int type)
+{
+    const QStringList dest = CodeList(Attr(xml, "destination", "dsi"));
+    const QStringList ops = CodeList(Attr(xml, "operator", "opi"));
+    const QString htc = Attr(xml, "code", "htc");
+    std::vector<const Hotel*> hotels;
+    for (const Hotel& h : kHotels) {
+        if (!(h.types & type) || !OperatorWanted(ops, h.toc))
+            continue;
+        if (!dest.isEmpty() && !dest.contains(QLatin1String(h.zhc)))
+            continue;
+        if (!htc.isEmpty() && htc != QStringLiteral("H%1").arg(h.gid))
+            continue;
+        hotels.push_back(&h);
+    }
+    return hotels;
+}
+
+QString HotelLine(const Hotel& h)
+{
+    const Area* a = FindArea(QLatin1String(h.zhc));
+    return QStringLiteral("<hotel gid=\"%1\" htn=\"%2\" hon=\"%3\" htc=\"H%1\" svc=\"%4\" stc=\"%5\" zac=\"%6\" "
+                          "vpc=\"%7\" toc=\"%8\" sub=\"%9\" zhc=\"%10\" zhn=\"%11\" rgn=\"%12\" ppc=\"%13\" tmt=\"\" />\r\n")
+        .arg(QString::number(h.gid), QString::fromUtf8(h.htn), QString::fromUtf8(h.hon), QLatin1String(h.svc),
+             QLatin1String(h.stc), QLatin1String(h.zac), QLatin1String(h.vpc), QLatin1String(h.toc),
+             QLatin1String(h.sub))
+        .arg(QLatin1String(h.zhc), QString::fromUtf8(a->zhn), QString::fromUtf8(a->region), QString::number(h.ppc));
+}
+
+QString EvaluationBlock(const Hotel& h)
+{
+    const int* r = h.rating;
+    if (r[1] == 0)
+        return {};
+    return QStringLiteral("<evaluation gid=\"%1\">\r\n"
+                          "<rating ovr=\"%2\" cnt=\"%3\" emf=\"%4\" htl=\"%5\" svc=\"%6\" loc=\"%7\" fod=\"%8\" />\r\n"
+                          "<vote>Gerne wieder!</vote>\r\n"
+                          "</evaluation>\r\n")
+        .arg(h.gid)
+        .arg(r[0])
+        .arg(r[1])
+        .arg(r[2])
+        .arg(r[3])
+        .arg(r[4])
+        .arg(r[5])
+        .arg(r[6]);
+}
+
+// The offers of one hotel: four start dates a week apart, one and two weeks long.
+struct TripOffer {
+    QString hsc;
+    QDate vnd;
+    int tdc;
+    int ppc;
+    int checkedPpc;   // what the price check answers
+    int rtc;
+};
+
+std::vector<TripOffer> TripsOf(const Hotel& h, const QDate& start)
+{
+    std::vector<TripOffer> trips;
+    for (int k = 0; k < 4; ++k) {
+        for (int weeks = 1; weeks <= 2; ++weeks) {
+            TripOffer t;
+            const int n = int(trips.size());
+            t.hsc = QStringLiteral("H%1-%2-%3").arg(h.gid).arg(n).arg(start.addDays(7 * k).toString(QStringLiteral("yyyyMMdd")));
+            t.vnd = start.addDays(7 * k);
+            t.tdc = 7 * weeks;
+            t.ppc = h.ppc + 30 * k + (weeks == 2 ? h.ppc * 3 / 4 : 0);
+            // Every third offer has become dearer, every fifth cheaper, one is booked out.
+            t.checkedPpc = n % 3 == 2 ? t.ppc + 20 : n % 5 == 4 ? t.ppc - 15 : t.ppc;
+            t.rtc = n == 7 ? 8 : 1;
+            trips.push_back(t);
+        }
+    }
+    return trips;
+}
+
+QString TripLine(const Hotel& h, const TripOffer& t, int departure)
+{
+    const Airport& dep = kDepartures[departure % 3];
+    const bool flies = h.types & kPauschal;
+    return QStringLiteral("<trip hsc=\"%1\" vnd=\"%2\" bsd=\"%3\" tdc=\"%4\" ahc=\"%5\" ahn=\"%6\" ppc=\"%7\" "
+                          "cur=\"EUR\" zac=\"%8\" vpc=\"%9\" sub=\"%10\" />\r\n")
+        .arg(t.hsc, Day(t.vnd), Day(t.vnd.addDays(t.tdc)), QString::number(t.tdc),
+             flies ? QLatin1String(dep.ahc) : QLatin1String(""), flies ? QString::fromUtf8(dep.ahn) : QString(),
+             QString::number(t.ppc), QLatin1String(h.zac), QLatin1String(h.vpc))
+        .arg(QLatin1String(h.sub));
+}
+
+struct FlightOffer {
+    const Flight* flight;
+    QString hsc;
+    const Airport* dep;
+    QDate vnd;
+    int tdc;
+    int ppc;
+};
+
+std::vector<FlightOffer> FlightsOf(const Flight& f, int index, const QDate& start, bool oneway)
+{
+    std::vector<FlightOffer> offers;
+    for (int d = 0; d < 3; ++d) {
+        for (int k = 0; k < 2; ++k) {
+            FlightOffer o;
+            o.flight = &f;
+            o.dep = &kDepartures[d];
+            o.vnd = start.addDays(7 * k + d);
+            o.tdc = oneway ? 0 : 7;
+            o.ppc = f.ppc + 20 * d + 15 * k;
+            o.hsc = QStringLiteral("F%1-%2-%3-%4").arg(index).arg(QLatin1String(o.dep->ahc)).arg(k).arg(oneway ? 1 : 2);
+            offers.push_back(o);
+        }
+    }
+    return offers;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The answers.
+
+QByteArray HotelRegionAnswer(const QByteArray& xml, const QString& typ)
+{
+    std::map<QString, int> prices;
+    for (const Hotel* h : MatchingHotels(xml, TypeOf(typ))) {
+        auto it = prices.find(QLatin1String(h->zhc));
+        if (it == prices.end() || h->ppc < it->second)
+            prices[QLatin1String(h->zhc)] = h->ppc;
+    }
+    const QString regions = RegionLines(prices);
+    const int count = int(regions.count(QLatin1String("<region ")));
+    return Document(SearchStart(typ, QStringLiteral("region"), count, count) + regions + QStringLiteral("</search>\r\n"));
+}
+
+QByteArray HotelDetailAnswer(const QByteArray& xml, const QString& typ)
+{
+    const std::vector<const Hotel*> hotels = MatchingHotels(xml, TypeOf(typ));
+    const int tsc = std::max(1, AttrInt(xml, "navigation", "tsc", 1));
+    const int tmc = std::max(0, AttrInt(xml, "navigation", "tmc", 25));
+    const int rcc = int(hotels.size());
+    QString items;
+    QString ratings;
+    int itc = 0;
+    for (int i = tsc - 1; i < rcc && itc < tmc; ++i, ++itc) {
+        items += HotelLine(*hotels[size_t(i)]);
+        ratings += EvaluationBlock(*hotels[size_t(i)]);
+    }
+    return Document(SearchStart(typ, QStringLiteral("detail"), rcc, itc) + items + ratings + QStringLiteral("</search>\r\n"));
+}
+
+QByteArray TripAnswer(const QByteArray& xml, const QString& typ)
+{
+    const std::vector<const Hotel*> hotels = MatchingHotels(xml, TypeOf(typ));
+    QString lines;
+    int count = 0;
+    if (!hotels.empty()) {
+        const Hotel& h = *hotels.front();
+        int n = 0;
+        for (const TripOffer& t : TripsOf(h, StartDate(xml))) {
+            lines += TripLine(h, t, n++);
+            ++count;
+        }
+    }
+    return Document(SearchStart(typ, QStringLiteral("detail"), count, count) + lines + QStringLiteral("</search>\r\n"));
+}
+
+QByteArray FlightRegionAnswer(const QByteArray& xml, const QString& typ)
+{
+    const QStringList ops = CodeList(Attr(xml, "operator", "opi"));
+    std::map<QString, int> prices;
+    for (const Flight& f : kFlights) {
+        if (!OperatorWanted(ops, f.toc))
+            continue;
+        auto it = prices.find(QLatin1String(f.zhc));
+        if (it == prices.end() || f.ppc < it->second)
+            prices[QLatin1String(f.zhc)] = f.ppc;
+    }
+    const QString regions = RegionLines(prices);
+    const int count = int(regions.count(QLatin1String("<region ")));
+    return Document(SearchStart(typ, QStringLiteral("region"), count, count) + regions + QStringLiteral("</search>\r\n"));
+}
+
+QByteArray FlightDetailAnswer(const QByteArray& xml, const QString& typ)
+{
+    const QStringList dest = CodeList(Attr(xml, "destination", "dsi"));
+    const QStringList ops = CodeList(Attr(xml, "operator", "opi"));
+    const bool oneway = typ == QLatin1String("oneway");
+    const QDate start = StartDate(xml);
+    QString lines;
+    int rcc = 0;
+    int index = 0;
+    for (const Flight& f : kFlights) {
+        ++index;
+        if (!OperatorWanted(ops, f.toc) || (!dest.isEmpty() && !dest.contains(QLatin1String(f.zhc))))
+            continue;
+        const Area* a = FindArea(QLatin1String(f.zhc));
+        lines += QStringLiteral("<charter toc=\"%1\" zhc=\"%2\" zhn=\"%3\" >\r\n")
+                     .arg(QLatin1String(f.toc), QLatin1String(f.zhc), QString::fromUtf8(a->zhn));
+        for (const FlightOffer& o : FlightsOf(f, index, start, oneway)) {
+            lines += QStringLiteral("<trip hsc=\"%1\" ahc=\"%2\" ahn=\"%3\" vnd=\"%4\" tdc=\"%5\" ppc=\"%6\" "
+                                    "ccr=\"%7\" ccd=\"%8\" cur=\"EUR\" />\r\n")
+                         .arg(o.hsc, QLatin1String(o.dep->ahc), QString::fromUtf8(o.dep->ahn), Day(o.vnd),
+                              QString::number(o.tdc), QString::number(o.ppc), QLatin1String(f.ccr),
+                              QLatin1String(f.ccd));
+            ++rcc;
+        }
+        lines += QStringLiteral("</charter>\r\n");
+    }
+    return Document(SearchStart(typ, QStringLiteral("detail"), rcc, rcc) + lines + QStringLiteral("</search>\r\n"));
+}
+
+QString TravellerLines(const QByteArray& xml, int& count)
+{
+    QString out;
+    count = 0;
+    qsizetype pos = 0;
+    while ((pos = xml.indexOf("<traveller ", pos)) >= 0) {
+        const qsizetype end = xml.indexOf('>', pos);
+        out += QString::fromLatin1(xml.mid(pos, end < 0 ? -1 : end - pos + 1)) + QStringLiteral("\r\n");
+        ++count;
+        pos = end < 0 ? xml.size() : end;
+    }
+    return out;
+}
+
+std::optional<Reply> VerifyAnswer(const QByteArray& xml)
+{
+    const QString hsc = Attr(xml, "verify", "hsc");
+    const QString typ = Attr(xml, "verify", "typ");
+    int persons = 0;
+    const QString travellers = TravellerLines(xml, persons);
+    persons = std::max(persons, 1);
+
+    // A hotel offer "H<gid>-<n>-<date>" or a flight "F<index>-<airport>-<week>-<legs>".
+    QString body;
+    if (hsc.startsWith(QLatin1Char('H'))) {
+        const QStringList parts = hsc.mid(1).split(QLatin1Char('-'));
+        const Hotel* hotel = nullptr;
+        for (const Hotel& h : kHotels)
+            if (!parts.isEmpty() && parts.at(0) == QString::number(h.gid))
+                hotel = &h;
+        const QDate start = parts.size() == 3 ? QDate::fromString(parts.at(2), QStringLiteral("yyyyMMdd")) : QDate();
+        const int n = parts.size() == 3 ? parts.at(1).toInt() : -1;
+        if (!hotel || !start.isValid() || n < 0 || n >= 8)
+            return AnswerAsAsked(xml, Reply::ServiceErrorDocument("205", "Das Angebot ist nicht mehr vorhanden."));
+        // The offer list started n / 2 weeks before this offer's date.
+        const std::vector<TripOffer> trips = TripsOf(*hotel, start.addDays(-7 * (n / 2)));
+        const TripOffer& t = trips[size_t(n)];
+        const Area* a = FindArea(QLatin1String(hotel->zhc));
+        body += QStringLiteral("<verify typ=\"%1\" hsc=\"%2\" rtc=\"%3\" toc=\"%4\" vnd=\"%5\" bsd=\"%6\" >\r\n")
+                    .arg(typ, hsc, QString::number(t.rtc), QLatin1String(hotel->toc), Day(t.vnd),
+                         Day(t.vnd.addDays(t.tdc)));
+        body += t.rtc == 1 ? QStringLiteral("<operatormsg mid=\"OK\">Das Angebot ist buchbar.</operatormsg>\r\n")
+                           : QStringLiteral("<operatormsg mid=\"XX\">Das Angebot ist leider ausgebucht.</operatormsg>\r\n");
+        if (hotel->types & kPauschal) {
+            body += QStringLiteral("<times itc=\"2\">\r\n");
+            body += QStringLiteral("<flight dir=\"out\" ahc=\"FRA\" zhc=\"%1\" dat=\"%2\" dep=\"06:10\" arr=\"09:05\" />\r\n")
+                        .arg(QLatin1String(hotel->zhc), Day(t.vnd));
+            body += QStringLiteral("<flight dir=\"ret\" ahc=\"%1\" zhc=\"FRA\" dat=\"%2\" dep=\"10:00\" arr=\"12:55\" />\r\n")
+                        .arg(QLatin1String(hotel->zhc), Day(t.vnd.addDays(t.tdc)));
+            body += QStringLiteral("</times>\r\n");
+        }
+        body += QStringLiteral("<price ppc=\"%1\" ttp=\"%2\" cur=\"EUR\" />\r\n").arg(t.checkedPpc).arg(t.checkedPpc * persons);
+        body += QStringLiteral("<travellers itc=\"%1\">\r\n").arg(persons) + travellers + QStringLiteral("</travellers>\r\n");
+        body += QStringLiteral("<hotel htn=\"%1\" hon=\"%2\" zhn=\"%3\" zac=\"%4\" vpc=\"%5\" />\r\n")
+                    .arg(QString::fromUtf8(hotel->htn), QString::fromUtf8(hotel->hon), QString::fromUtf8(a->zhn),
+                         QLatin1String(hotel->zac), QLatin1String(hotel->vpc));
+        body += QStringLiteral("<info>\r\n<line id=\"1\">Alle Angaben ohne Gewähr.</line>\r\n"
+                               "<line id=\"2\">Reisepreis pro Person inkl. Flughafengebühren.</line>\r\n</info>\r\n");
+    } else if (hsc.startsWith(QLatin1Char('F'))) {
+        const QStringList parts = hsc.mid(1).split(QLatin1Char('-'));
+        const int index = parts.isEmpty() ? 0 : parts.at(0).toInt();
+        if (parts.size() != 4 || index < 1 || index > int(std::size(kFlights)))
+            return AnswerAsAsked(xml, Reply::ServiceErrorDocument("205", "Das Angebot ist nicht mehr vorhanden."));
+        const Flight& f = kFlights[index - 1];
+        const int ppc = f.ppc + 15 * parts.at(2).toInt();
+        body += QStringLiteral("<verify typ=\"%1\" hsc=\"%2\" rtc=\"1\" toc=\"%3\" >\r\n").arg(typ, hsc, QLatin1String(f.toc));
+        body += QStringLiteral("<operatormsg mid=\"OK\">Der Flug ist buchbar.</operatormsg>\r\n");
+        body += QStringLiteral("<price ppc=\"%1\" ttp=\"%2\" cur=\"EUR\" />\r\n").arg(ppc).arg(ppc * persons);
+        body += QStringLiteral("<travellers itc=\"%1\">\r\n").arg(persons) + travellers + QStringLiteral("</travellers>\r\n");
+        body += QStringLiteral("<charter toc=\"%1\" zhc=\"%2\" >\r\n").arg(QLatin1String(f.toc), QLatin1String(f.zhc));
+        body += QStringLiteral("<trip id=\"1\" ahc=\"%1\" zhc=\"%2\" ccr=\"%3\" ccd=\"%4\" />\r\n")
+                    .arg(parts.at(1), QLatin1String(f.zhc), QLatin1String(f.ccr), QLatin1String(f.ccd));
+        body += QStringLiteral("</charter>\r\n");
+        body += QStringLiteral("<info>\r\n<line id=\"1\">Freigepäck 20 kg pro Person.</line>\r\n</info>\r\n");
+    } else {
+        return AnswerAsAsked(xml, Reply::ServiceErrorDocument("205", "Das Angebot ist nicht mehr vorhanden."));
+    }
+    body += QStringLiteral("</verify>\r\n");
+    return AnswerAsAsked(xml, Document(body));
+}
+
+std::optional<Reply> SearchAnswer(const RecordedRequest& request)
+{
+    const QByteArray xml = request.XmlDocument();
+    const QByteArray root = RootAttribute(xml, "typ");
+    if (root == "verify")
+        return VerifyAnswer(xml);
+    if (root != "search" || !HasElement(xml, "search"))
+        return std::nullopt;
+    const QString typ = Attr(xml, "search", "typ");
+    const QString out = Attr(xml, "search", "out");
+    const bool flights = typ == QLatin1String("charter") || typ == QLatin1String("oneway");
+    if (!flights && TypeOf(typ) == 0)
+        return std::nullopt;
+    if (out == QLatin1String("region"))
+        return AnswerAsAsked(xml, flights ? FlightRegionAnswer(xml, typ) : HotelRegionAnswer(xml, typ));
+    if (flights)
+        return AnswerAsAsked(xml, FlightDetailAnswer(xml, typ));
+    // The trips of one hotel are asked with thc 20, the hotel pages with thc 1.
+    if (AttrInt(xml, "navigation", "thc", 0) == 20)
+        return AnswerAsAsked(xml, TripAnswer(xml, typ));
+    return AnswerAsAsked(xml, HotelDetailAnswer(xml, typ));
+}
+
+}  // namespace
+
+void RegisterSearchAnswers(AnswerRegistry& registry)
+{
+    registry.Add(SearchAnswer);
+}
+
+}  // namespace standin

@@ -1,0 +1,20 @@
+#include "starter/starter_settings.h"
+
+#include "platform/ini_file.h"
+
+QString ConfiguredUpdateBase(const QString& settingsPath) {
+    QString base = QStringLiteral(HALVEX_UPDATE_BASE);
+    if (!settingsPath.isEmpty()) {
+        const IniFile ini(settingsPath);
+        const QString configured = ini.ReadString(QStringLiteral("Update"), QStringLiteral("BaseURL"));
+        if (!configured.isEmpty())
+            base = configured;
+    }
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    return base;
+}
+
+QString UpdateBaseURL(const QString& base, bool testMode) {
+    return testMode ? base + QStringLiteral("test/") : base;
+}

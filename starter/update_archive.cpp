@@ -1,0 +1,227 @@
+#include "starter/update_archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sodium.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+QString zipErrorText(zip_error_t* error) {
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+QString normalised(const QString& name) {
+    QString n = name;
+    n.replace(u'\\', u'/');
+    return n;
+}
+
+bool entryIsSymlink(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    if (system != ZIP_OPSYS_UNIX)
+        return false;
+    const mode_t mode = static_cast<mode_t>(attributes >> 16);
+    return S_ISLNK(mode);
+}
+
+// The permission bits stored with the entry, when a Unix tool made the archive.
+std::optional<QFile::Permissions> storedPermissions(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
+        system != ZIP_OPSYS_UNIX)
+        return std::nullopt;
+    const mode_t mode = static_cast<mode_t>(attributes >> 16);
+    if (!S_ISREG(mode))
+        return std::nullopt;
+    QFile::Permissions p;
+    if (mode & S_IRUSR) p |= QFile::ReadOwner | QFile::ReadUser;
+    if (mode & S_IWUSR) p |= QFile::WriteOwner | QFile::WriteUser;
+    if (mode & S_IXUSR) p |= QFile::ExeOwner | QFile::ExeUser;
+    if (mode & S_IRGRP) p |= QFile::ReadGroup;
+    if (mode & S_IWGRP) p |= QFile::WriteGroup;
+    if (mode & S_IXGRP) p |= QFile::ExeGroup;
+    if (mode & S_IROTH) p |= QFile::ReadOther;
+    if (mode & S_IWOTH) p |= QFile::WriteOther;
+    if (mode & S_IXOTH) p |= QFile::ExeOther;
+    return p;
+}
+
+}  // namespace
+
+bool VerifyArchiveSignature(const QByteArray& data, const QByteArray& signature, const QByteArray& publicKey) {
+    if (sodium_init() < 0)
+        return false;
+    if (signature.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
+        return false;
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                       reinterpret_cast<const unsigned char*>(data.constData()),
+                                       static_cast<unsigned long long>(data.size()),
+                                       reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
+}
+
+QByteArray PublicKeyFromHex(const QString& hex) {
+    const QByteArray text = hex.trimmed().toLatin1();
+    if (text.size() != 2 * crypto_sign_PUBLICKEYBYTES)
+        return {};
+    const QByteArray key = QByteArray::fromHex(text);
+    // fromHex skips what is no hex digit; the round trip shows whether every character was one.
+    if (key.size() != crypto_sign_PUBLICKEYBYTES || key.toHex() != text.toLower())
+        return {};
+    return key;
+}
+
+QByteArray BuiltInUpdatePublicKey() {
+#ifdef HALVEX_UPDATE_PUBLIC_KEY
+    return PublicKeyFromHex(QStringLiteral(HALVEX_UPDATE_PUBLIC_KEY));
+#else
+    return {};
+#endif
+}
+
+QString UnsafeEntryReason(const QString& name) {
+    const QString n = normalised(name);
+    if (n.isEmpty())
+        return QStringLiteral("leerer Name");
+    if (n.startsWith(u'/') || (n.size() >= 2 && n[1] == u':' && n[0].isLetter()))
+        return QStringLiteral("absoluter Pfad");
+    const QStringList parts = n.split(u'/');
+    for (const QString& part : parts)
+        if (part == QLatin1String(".."))
+            return QStringLiteral("\"..\" im Pfad");
+    return {};
+}
+
+struct UpdateArchive::Impl {
+    zip_t* archive = nullptr;
+    QString path;
+};
+
+UpdateArchive::UpdateArchive(const QString& path) : d(std::make_unique<Impl>()) {
+    d->path = path;
+    int code = 0;
+    const QByteArray native = QFile::encodeName(path);
+    d->archive = zip_open(native.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!d->archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString text = zipErrorText(&error);
+        zip_error_fini(&error);
+        throw EArchiveError(QStringLiteral("Archiv %1 kann nicht geöffnet werden: %2")
+                                .arg(QFileInfo(path).fileName(), text));
+    }
+    const zip_int64_t count = zip_get_num_entries(d->archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(d->archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        QString reason = UnsafeEntryReason(name);
+        if (reason.isEmpty() && entryIsSymlink(d->archive, zip_uint64_t(i)))
+            reason = QStringLiteral("symbolische Verknüpfung");
+        if (!reason.isEmpty()) {
+            Close();
+            throw EArchiveError(QStringLiteral("Archiv %1 abgelehnt: Eintrag \"%2\" (%3)")
+                                    .arg(QFileInfo(path).fileName(), name, reason));
+        }
+    }
+}
+
+UpdateArchive::~UpdateArchive() {
+    Close();
+}
+
+void UpdateArchive::Close() {
+    if (d && d->archive) {
+        zip_discard(d->archive);
+        d->archive = nullptr;
+    }
+}
+
+QStringList UpdateArchive::EntryNames() const {
+    QStringList names;
+    if (!d->archive)
+        return names;
+    const zip_int64_t count = zip_get_num_entries(d->archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        names << QString::fromUtf8(zip_get_name(d->archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+    return names;
+}
+
+namespace {
+
+QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& archivePath) {
+    auto fail = [&](const QString& why) {
+        return EArchiveError(QStringLiteral("Archiv %1 kann nicht entpackt werden: %2")
+                                 .arg(QFileInfo(archivePath).fileName(), why));
+    };
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) != 0)
+        throw fail(zipErrorText(zip_get_error(archive)));
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (!file)
+        throw fail(zipErrorText(zip_get_error(archive)));
+    QByteArray data;
+    char buffer[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n < 0) {
+            const QString text = zipErrorText(zip_file_get_error(file));
+            zip_fclose(file);
+            throw fail(text);
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, qsizetype(n));
+    }
+    // A CRC mismatch is reported when the file is closed.
+    if (zip_fclose(file) != 0)
+        throw fail(zipErrorText(zip_get_error(archive)));
+    return data;
+}
+
+}  // namespace
+
+void UpdateArchive::ExtractAll(const QString& folder) const {
+    const QString archiveName = QFileInfo(d->path).fileName();
+    auto fail = [&](const QString& why) {
+        return EArchiveError(QStringLiteral("Archiv %1 kann nicht entpackt werden: %2").arg(archiveName, why));
+    };
+    if (!QDir().mkpath(folder))
+        throw fail(QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(folder));
+    const QDir base(folder);
+    const zip_int64_t count = zip_get_num_entries(d->archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = normalised(QString::fromUtf8(zip_get_name(d->archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS)));
+        const QString target = base.filePath(name);
+        if (name.endsWith(u'/')) {
+            if (!QDir().mkpath(target))
+                throw fail(QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(name));
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            throw fail(QStringLiteral("Ordner für %1 kann nicht angelegt werden").arg(name));
+        const QByteArray data = readEntry(d->archive, zip_uint64_t(i), d->path);
+        QFile::remove(target);
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.flush())
+            throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
+        out.close();
+        if (const auto permissions = storedPermissions(d->archive, zip_uint64_t(i)))
+            out.setPermissions(*permissions);
+    }
+}
+
+std::optional<QByteArray> UpdateArchive::ExtractEntry(const QString& name) const {
+    const QByteArray wanted = name.toUtf8();
+    const zip_int64_t index = zip_name_locate(d->archive, wanted.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    if (index < 0)
+        return std::nullopt;
+    return readEntry(d->archive, zip_uint64_t(index), d->path);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Update archives: the signature check and unpacking that never writes outside its folder.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "platform/errors.h"
+
+// An archive that cannot be opened, holds an entry that would leave its folder, or cannot be unpacked.
+class EArchiveError : public PlatformError {
+public:
+    using PlatformError::PlatformError;
+};
+
+// True when signature is a valid detached Ed25519 signature of data under publicKey (32 bytes).
+bool VerifyArchiveSignature(const QByteArray& data, const QByteArray& signature, const QByteArray& publicKey);
+
+// The public key the starter was built with (empty when the build gave none or an unusable one).
+QByteArray BuiltInUpdatePublicKey();
+// 64 hex digits -> 32 bytes; empty when the text is no key.
+QByteArray PublicKeyFromHex(const QString& hex);
+
+// The reason an entry name would write outside the folder it is unpacked into; empty when it is safe.
+// Backslashes count as folder separators.
+QString UnsafeEntryReason(const QString& name);
+
+class UpdateArchive {
+public:
+    // Opens and reads the archive, then checks every entry: an absolute name, a ".." component or a
+    // symbolic link refuses the archive whole. Raises EArchiveError.
+    explicit UpdateArchive(const QString& path);
+    ~UpdateArchive();
+    UpdateArchive(const UpdateArchive&) = delete;
+    UpdateArchive& operator=(const UpdateArchive&) = delete;
+
+    QStringList EntryNames() const;
+    // Unpacks every entry below folder (created as needed), with the stored folder paths.
+    // Raises EArchiveError; what was written so far stays.
+    void ExtractAll(const QString& folder) const;
+    // The content of the entry whose name equals name without regard to case; nullopt when none does.
+    std::optional<QByteArray> ExtractEntry(const QString& name) const;
+    void Close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

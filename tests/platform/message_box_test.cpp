@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override { MessageBox::ClearShown(); }
+    void TearDown() override { MessageBox::ClearShown(); }
+};
+
+TEST_F(MessageBoxTest, QueuedAnswersAreTakenInOrderThenTheDefault) {
+    MessageBox::SetNextAnswer(MessageBox::Yes);
+    MessageBox::SetNextAnswer(MessageBox::No);
+    MessageBox::SetNextAnswer(MessageBox::Yes);
+    EXPECT_TRUE(MessageBox::Confirm(QStringLiteral("eins?")));
+    EXPECT_FALSE(MessageBox::Confirm(QStringLiteral("zwei?")));
+    EXPECT_TRUE(MessageBox::Confirm(QStringLiteral("drei?")));
+    // Queue empty, test mode on: a confirmation answers No without opening a window.
+    EXPECT_FALSE(MessageBox::Confirm(QStringLiteral("vier?")));
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              (QStringList{"eins?", "zwei?", "drei?", "vier?"}));
+}
+
+TEST_F(MessageBoxTest, AnOkBoxUsesUpOneQueuedAnswer) {
+    MessageBox::SetNextAnswer(MessageBox::Yes);
+    MessageBox::SetNextAnswer(MessageBox::Yes);
+    MessageBox::ShowError(QStringLiteral("Fehler: x"));
+    EXPECT_TRUE(MessageBox::Confirm(QStringLiteral("weiter?")));
+    EXPECT_FALSE(MessageBox::Confirm(QStringLiteral("noch einmal?")));
+}
+
+TEST_F(MessageBoxTest, EveryKindIsRecordedWithCaptionAndExactText) {
+    const QString offline = QStringLiteral("Zeile 1\r\nZeile 2\r\n\nZeile 3 ");
+    MessageBox::ShowError(offline);
+    MessageBox::ShowInformation(QStringLiteral("Info"));
+    MessageBox::ShowWarning(QStringLiteral("Achtung"));
+    MessageBox::Confirm(QStringLiteral("Sicher?"));
+    MessageBox::ShowSystem(QStringLiteral("Falscher Programmaufruf!"), QStringLiteral("<b>kein HTML</b>"));
+
+    const QList<MessageBox::Shown>& boxes = MessageBox::ShownBoxes();
+    ASSERT_EQ(boxes.size(), 5);
+    const MessageBox::Kind kinds[] = {MessageBox::Error, MessageBox::Information, MessageBox::Warning,
+                                      MessageBox::Confirmation, MessageBox::System};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(boxes[i].kind, kinds[i]) << i;
+    EXPECT_EQ(boxes[0].text, offline);
+    EXPECT_EQ(boxes[4].caption, QStringLiteral("Falscher Programmaufruf!"));
+    EXPECT_EQ(boxes[4].text, QStringLiteral("<b>kein HTML</b>"));
+
+    MessageBox::ClearShown();
+    EXPECT_TRUE(MessageBox::ShownBoxes().isEmpty());
+}
+
+TEST_F(MessageBoxTest, ClearShownDropsAnswersLeftOver) {
+    MessageBox::SetNextAnswer(MessageBox::Yes);
+    MessageBox::ClearShown();
+    EXPECT_FALSE(MessageBox::Confirm(QStringLiteral("?")));
+}
+
+TEST(FileDialogTest, QueuedNamesAnswerTheDialogsInOrder) {
+    FileDialog::SetNextFileName(QStringLiteral("/tmp/a.kvx"));
+    FileDialog::SetNextFileName(QString());
+    EXPECT_EQ(FileDialog::GetSaveFileName(nullptr, "Speichern", "/tmp", "*.kvx"), QStringLiteral("/tmp/a.kvx"));
+    EXPECT_EQ(FileDialog::GetOpenFileName(nullptr, "Laden", "/tmp", "*.kvx"), QString());
+    // Nothing queued in test mode: cancelled, no window.
+    EXPECT_EQ(FileDialog::GetOpenFileName(nullptr, "Laden", "/tmp", "*.kvx"), QString());
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The login dialog: remembered users, the user switch and the checks before the login.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+#include "platform/ini_file.h"
+#include "platform/message_box.h"
+#include "shell/login_dialog.h"
+#include "shell/main_window.h"
+#include "shell/user_store.h"
+#include "support/shell_fixture.h"
+#include "xmlclient/globales.h"
+
+namespace {
+
+class LoginDialog : public ShellEnvironment {
+protected:
+    void StoreThreeUsers() {
+        for (int i = 1; i <= 3; ++i) {
+            SaveUser(QStringLiteral("user%1").arg(i), QStringLiteral("pass%1").arg(i), -1, QStringLiteral("bo%1").arg(i),
+                     QStringLiteral("bopass%1").arg(i));
+            LoadUserList();
+        }
+    }
+};
+
+const QString k30 = QStringLiteral("0123456789abcdefghijABCDEFGHIJ");
+
+TEST_F(LoginDialog, RemembersTheLastUserOnlyWithAutoSave) {
+    StoreThreeUsers();
+    struct Case {
+        bool autoSave;
+        int index;
+        QString user;
+        QString password;
+    };
+    const QList<Case> cases = {
+        {true, 2, "user3", "pass3"},
+        {true, 0, "user1", "pass1"},
+        {false, 2, "", ""},
+        {true, 3, "", ""},    // no such position
+        {true, -1, "", ""},
+    };
+    auto window = StartWindow({"-LoadFromStarter"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.autoSave).arg(c.index).toStdString());
+        IniFile ini(ProgramIniPath());
+        ini.WriteBool("User", "AutoSave", c.autoSave);
+        ini.WriteInteger("User", "LastUserBoxIndex", c.index);
+        TFLogIn dialog;
+        dialog.FUser.Expedient = QStringLiteral("EXP");
+        dialog.show();
+        EXPECT_EQ(dialog.UserBox->count(), 3);
+        EXPECT_EQ(dialog.UserBox->currentText(), c.user);
+        EXPECT_EQ(dialog.PasswortEdit->text(), c.password);
+        EXPECT_EQ(dialog.ExpedientBox->currentText(), QStringLiteral("EXP"));
+        EXPECT_EQ(dialog.cbAutoSave->isChecked(), c.autoSave);
+        if (!c.user.isEmpty()) {
+            EXPECT_EQ(dialog.FUser.BoUser, QStringLiteral("bo") + c.user.right(1));
+        }
+    }
+}
+
+TEST_F(LoginDialog, ChoosingAStoredUserFillsItsPassword) {
+    StoreThreeUsers();
+    auto window = StartWindow({"-LoadFromStarter"});
+    TFLogIn dialog;
+    dialog.show();
+    dialog.UserBox->setFocus();
+    QTest::keyClick(dialog.UserBox, Qt::Key_Down);
+    EXPECT_EQ(dialog.UserBox->currentText(), QStringLiteral("user1"));
+    EXPECT_EQ(dialog.PasswortEdit->text(), QStringLiteral("pass1"));
+    QTest::keyClick(dialog.UserBox, Qt::Key_Down);
+    QTest::keyClick(dialog.UserBox, Qt::Key_Down);
+    EXPECT_EQ(dialog.UserBox->currentText(), QStringLiteral("user3"));
+    EXPECT_EQ(dialog.PasswortEdit->text(), QStringLiteral("pass3"));
+}
+
+TEST_F(LoginDialog, NewUserWithLongPasswordIsStoredOnceAndFoundAgain) {
+    auto window = StartWindow({"-LoadFromStarter"});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TFLogIn dialog;
+        dialog.show();
+        dialog.UserBox->setEditText(QStringLiteral("neuling"));
+        dialog.PasswortEdit->setText(k30);
+        dialog.cbAutoSave->setChecked(true);
+        QTest::mouseClick(dialog.LogOnBtn, Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.FUser.User, QStringLiteral("neuling"));
+        EXPECT_EQ(dialog.FUser.Password, k30);
+        EXPECT_EQ(dialog.FUser.Tml, QStringLiteral("T1"));
+        EXPECT_EQ(CurrentUserNr, 1);
+        ASSERT_EQ(UserList.size(), 1u);
+        EXPECT_EQ(UserList[0].Password, k30);
+    }
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+    QFile file(ProgramIniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(k30.toLatin1()));
+    EXPECT_TRUE(ReadLastUserSettings().AutoSave);
+    EXPECT_EQ(ReadLastUserSettings().LastUserBoxIndex, 0);
+
+    // The next showing offers the remembered user with the whole password.
+    TFLogIn again;
+    again.show();
+    EXPECT_EQ(again.UserBox->currentText(), QStringLiteral("neuling"));
+    EXPECT_EQ(again.PasswortEdit->text(), k30);
+}
+
+TEST_F(LoginDialog, WrongPasswordIsStoredAsSecondUserBeforeTheRefusal) {
+    RefuseUsers([](const QByteArray&, const QByteArray& pwd) { return pwd == "falsch"; });
+    SaveUser(QStringLiteral("agent"), QStringLiteral("richtig"), -1, QString(), QString());
+    CurrentUserNr = 7;
+    auto window = StartWindow({"-LoadFromStarter"});
+    TFLogIn dialog;
+    dialog.show();
+    dialog.UserBox->setEditText(QStringLiteral("agent"));
+    dialog.PasswortEdit->setText(QStringLiteral("falsch"));
+    QTest::keyClick(dialog.PasswortEdit, Qt::Key_Return);   // Enter logs on
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Anmeldung nicht erfolgreich"}));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(UserList.size(), 2u);
+    EXPECT_EQ(UserList[1].User, QStringLiteral("agent"));
+    EXPECT_EQ(UserList[1].Nr, 2);
+    EXPECT_EQ(dialog.UserBox->currentIndex(), 1);
+    EXPECT_EQ(CurrentUserNr, 7);   // a refused login changes nobody
+    EXPECT_EQ(RequestKinds(), QStringList({"user"}));
+}
+
+TEST_F(LoginDialog, ChecksBeforeTheLogin) {
+    struct Case {
+        QString user;
+        QString password;
+        QString expedient;
+        bool expedientRequired;
+        QStringList shown;
+    };
+    const QList<Case> cases = {
+        {"", "pw", "", false, {"Der Username darf nicht leer sein"}},
+        {"agent", "", "", false, {"Es muss ein Passwort eingegeben werden"}},
+        {"agent", "pw", "", true,
+         {"Sie müssen einen Expedienten eingeben.", "Es muss ein Callcenter-Mitarbeiter eingegeben werden"}},
+    };
+    auto window = StartWindow({"-LoadFromStarter"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.last().toStdString());
+        MessageBox::ClearShown();
+        window->FCallcenterPflicht = c.expedientRequired;
+        TFLogIn dialog;
+        dialog.show();
+        dialog.UserBox->setEditText(c.user);
+        dialog.PasswortEdit->setText(c.password);
+        dialog.ExpedientBox->setEditText(c.expedient);
+        QTest::mouseClick(dialog.LogOnBtn, Qt::LeftButton);
+        EXPECT_EQ(MessageBox::ShownTexts(), c.shown);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(UserList.empty());
+}
+
+TEST_F(LoginDialog, UserSwitchReplacesTheUserOnlyOnSuccess) {
+    RefuseUsers([](const QByteArray&, const QByteArray& pwd) { return pwd == "falsch"; });
+    auto window = StartWindow({"-LoadFromStarter", "username=erster", "passwort=pw1"});
+    window->show();
+    ASSERT_TRUE(window->FInitialized);
+    server.ClearRequests();
+
+    window->MainLogOffBtnClick();
+    TFLogIn* dialog = LoginSwitchDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Tag, 1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(window->isVisible());
+
+    dialog->UserBox->setEditText(QStringLiteral("zweiter"));
+    dialog->PasswortEdit->setText(QStringLiteral("falsch"));
+    QTest::mouseClick(dialog->LogOnBtn, Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(window->FUser.User, QStringLiteral("erster"));
+    EXPECT_EQ(window->FHeader.Pwd, QStringLiteral("pw1"));
+    EXPECT_EQ(CurrentUserNr, 0);
+
+    dialog->PasswortEdit->setText(QStringLiteral("pw2"));
+    QTest::mouseClick(dialog->LogOnBtn, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->FUser.User, QStringLiteral("zweiter"));
+    EXPECT_EQ(window->FHeader.Usr, QStringLiteral("zweiter"));
+    EXPECT_EQ(window->FHeader.Pwd, QStringLiteral("pw2"));
+    EXPECT_EQ(window->FHeader.Ver, QStringLiteral("1.0"));
+    EXPECT_EQ(CurrentUserNr, 2);   // "zweiter" with "falsch" was stored first
+    const std::vector<SeenRequest> seen = Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].ver, "1.0");
+    EXPECT_EQ(seen[1].pwd, "pw2");
+
+    // The same dialog serves the next switch.
+    window->MainLogOffBtnClick();
+    EXPECT_EQ(LoginSwitchDialog(), dialog);
+    MessageBox::SetNextAnswer(MessageBox::No);
+    dialog->close();   // closing the switch dialog asks whether to end the program
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(MessageBox::ShownTexts().last(), QStringLiteral("Möchten Sie HalvexPelora - Desktop wirklich beenden?"));
+    ReleaseLoginSwitchDialog();
+}
+
+TEST_F(LoginDialog, AutomationUserSwitchShowsNoDialog) {
+    auto window = StartWindow({"-Automation"});
+    window->SetAutomationLogin(QStringLiteral("auto"), QStringLiteral("pw"), QString());
+    window->InitSession();
+    ASSERT_TRUE(window->FInitialized);
+    server.ClearRequests();
+    window->MainLogOffBtnClick();
+    EXPECT_EQ(LoginSwitchDialog(), nullptr);
+    EXPECT_EQ(RequestKinds(), QStringList({"user"}));
+    EXPECT_EQ(window->FUser.User, QStringLiteral("auto"));
+}
+
+TEST_F(LoginDialog, UserManagementReselectsAfterClosing) {
+    StoreThreeUsers();
+    auto window = StartWindow({"-LoadFromStarter"});
+    TFLogIn dialog;
+    dialog.show();
+    dialog.UserBox->setCurrentIndex(2);
+    // The user management removes the third user while it is open.
+    SetUserManagementRunner([](QWidget*) { DeleteUser(3); });
+    QTest::mouseClick(dialog.sBitBtn1, Qt::LeftButton);
+    SetUserManagementRunner({});
+    EXPECT_EQ(dialog.UserBox->count(), 2);
+    EXPECT_EQ(dialog.UserBox->currentIndex(), 0);
+    EXPECT_EQ(dialog.PasswortEdit->text(), QStringLiteral("pass1"));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "shell_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "platform/ini_file.h"
+#include "platform/message_box.h"
+#include "platform/system_state.h"
+#include "shell/login_dialog.h"
+#include "shell/main_window.h"
+#include "shell/progress_window.h"
+#include "standin/default_answers.h"
+#include "xmlclient/globales.h"
+
+namespace {
+
+QStringList OperatorNames() {
+    QStringList names;
+    if (frmKVXMain)
+        for (int i = 0; i < frmKVXMain->FVeranstalter.Count(); ++i)
+            names << frmKVXMain->FVeranstalter.Strings(i);
+    return names;
+}
+
+QByteArray Attribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name) {
+    const qsizetype at = xml.indexOf('<' + element + ' ');
+    if (at < 0)
+        return {};
+    const qsizetype end = xml.indexOf('>', at);
+    const QByteArray tag = xml.mid(at, end - at);
+    const QByteArray key = ' ' + name + "=\"";
+    const qsizetype p = tag.indexOf(key);
+    if (p < 0)
+        return {};
+    const qsizetype from = p + key.size();
+    return tag.mid(from, tag.indexOf('"', from) - from);
+}
+
+}  // namespace
+
+void FakeSearchFrame::Init() {
+    ++initCalls;
+    LoadVeranstalter();
+}
+
+void FakeSearchFrame::LoadVeranstalter() { operators = OperatorNames(); }
+
+void FakeBookingFrame::Init() {
+    ++initCalls;
+    LoadVeranstalter();
+}
+
+void FakeBookingFrame::LoadVeranstalter() { operators = OperatorNames(); }
+
+void ShellEnvironment::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QDir(dir.path()).filePath("data").toUtf8());
+    SetProgramFilePathForTests(QDir(dir.path()).filePath("halvex.exe"));
+    SetInternetOfflineForTests(0);
+    SetProgramStatusPauseForTests(0);
+    MessageBox::ClearShown();
+    UserList.clear();
+    CurrentUserNr = 0;
+    ASSERT_TRUE(server.Start(0));
+    server.SetDefaultAnswers(true);
+    WriteIni("[Server]\r\nvemba=" + server.HostPort().toLatin1() +
+             "\r\n[Skripte]\r\nvemba=vembaxml.php\r\n[Sicherungsscheine]\r\nHost=" + server.HostPort().toLatin1() +
+             "\r\n");
+
+    TFrameFactory factory;
+    factory.NewSearchFrame = [](QWidget* sheet) { return new FakeSearchFrame(sheet); };
+    factory.NewBookingFrame = [](QWidget* sheet) { return new FakeBookingFrame(sheet); };
+    factory.NewBookingsList = [](QWidget* page) { return new FakeBookingsList(page); };
+    SetFrameFactory(std::move(factory));
+}
+
+void ShellEnvironment::TearDown() {
+    SetFrameFactory({});
+    server.Stop();
+    SetInternetOfflineForTests(-1);
+    SetProgramFilePathForTests({});
+    SetProgramStatusPauseForTests(100);
+    qputenv("XDG_DATA_HOME", savedDataHome);
+    UserList.clear();
+    CurrentUserNr = 0;
+}
+
+std::unique_ptr<TfrmKVXMain> ShellEnvironment::StartWindow(const QStringList& arguments) {
+    // Test mode points the client at the stand-in (the word counts among the first parameters).
+    QStringList all = QStringList{QStringLiteral("halvex.exe")} + arguments;
+    if (!all.contains(QStringLiteral("test")))
+        all.insert(std::min<qsizetype>(2, all.size()), QStringLiteral("test"));
+    auto window = std::make_unique<TfrmKVXMain>(all);
+    EXPECT_TRUE(window->FormCreate());
+    return window;
+}
+
+void ShellEnvironment::WriteIni(const QByteArray& text) const {
+    QFile file(ProgramIniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+std::vector<SeenRequest> ShellEnvironment::Seen() const {
+    std::vector<SeenRequest> seen;
+    for (const standin::RecordedRequest& request : server.Requests()) {
+        SeenRequest s;
+        if (request.method == "GET") {
+            s.root = "GET " + request.path;
+        } else {
+            const QByteArray xml = request.XmlDocument();
+            s.root = Attribute(xml, "VembaXmlRequest", "typ");
+            s.info = Attribute(xml, "info", "typ");
+            s.sub = Attribute(xml, "info", "sub");
+            s.usr = Attribute(xml, "VembaXmlRequest", "usr");
+            s.pwd = Attribute(xml, "VembaXmlRequest", "pwd");
+            s.ver = Attribute(xml, "VembaXmlRequest", "ver");
+        }
+        seen.push_back(s);
+    }
+    return seen;
+}
+
+QStringList ShellEnvironment::RequestKinds() const {
+    QStringList kinds;
+    for (const SeenRequest& s : Seen()) {
+        if (s.root.startsWith("GET "))
+            kinds << QString::fromLatin1(s.root);
+        else if (s.info == "description")
+            kinds << QStringLiteral("description/") + QString::fromLatin1(s.sub);
+        else
+            kinds << QString::fromLatin1(s.info);
+    }
+    return kinds;
+}
+
+void ShellEnvironment::RefuseUsers(std::function<bool(const QByteArray&, const QByteArray&)> refuse) {
+    server.SetHandler([refuse](const standin::RecordedRequest& request) -> std::optional<standin::Reply> {
+        const QByteArray xml = request.XmlDocument();
+        if (Attribute(xml, "info", "typ") != "user")
+            return std::nullopt;
+        if (!refuse(Attribute(xml, "VembaXmlRequest", "usr"), Attribute(xml, "VembaXmlRequest", "pwd")))
+            return std::nullopt;
+        return standin::AnswerAsAsked(xml, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"
+                                           "<VembaXmlResponse ver=\"1.0\">\r\n</VembaXmlResponse>\r\n");
+    });
+}
+
+void WhenLoginDialogShows(std::function<void(TFLogIn*)> action) {
+    auto* timer = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, action] {
+        auto* dialog = qobject_cast<TFLogIn*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+        } else if (++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}

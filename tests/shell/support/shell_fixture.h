@@ -1,0 +1,85 @@
+#pragma once
+// What the window tests of the shell share: frames that record how the main window treats them,
+// and an environment with its own settings file, data folder and a stand-in service.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "shell/frame_factory.h"
+#include "standin/standin_server.h"
+
+class TfrmKVXMain;
+class TFLogIn;
+
+class FakeSearchFrame : public TSearchFrameBase {
+public:
+    using TSearchFrameBase::TSearchFrameBase;
+    void Init() override;
+    void LoadVeranstalter() override;
+    void LoadRequest(const QString& text) override { loadedRequest = text; }
+    void RefreshHotelSelection() override { ++refreshCalls; }
+
+    int initCalls = 0;
+    int refreshCalls = 0;
+    QStringList operators;
+    QString loadedRequest;
+};
+
+class FakeBookingFrame : public TBookingFrameBase {
+public:
+    using TBookingFrameBase::TBookingFrameBase;
+    void Init() override;
+    void LoadVeranstalter() override;
+    void LoadRequest(const QString& savedText, const THalvexHeader&) override { loadedRequest = savedText; }
+    void SetCallcenterAgent(const QString& expedient) override { agent = expedient; }
+
+    int initCalls = 0;
+    QStringList operators;
+    QString agent;
+    QString loadedRequest;
+};
+
+class FakeBookingsList : public TBookingsListFrameBase {
+public:
+    using TBookingsListFrameBase::TBookingsListFrameBase;
+    void Init() override { calls << QStringLiteral("Init"); }
+    void pbStartClick() override { calls << QStringLiteral("pbStartClick"); }
+    QStringList calls;
+};
+
+// One decoded request of the stand-in: root typ, info typ and sub, or "GET <path>".
+struct SeenRequest {
+    QByteArray root;    // root element's typ
+    QByteArray info;    // info element's typ
+    QByteArray sub;     // info element's sub
+    QByteArray usr;
+    QByteArray pwd;
+    QByteArray ver;
+};
+
+class ShellEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A main window after its start-up steps, always in test mode.
+    std::unique_ptr<TfrmKVXMain> StartWindow(const QStringList& arguments);
+    void WriteIni(const QByteArray& text) const;
+    // The requests the stand-in received so far, decoded.
+    std::vector<SeenRequest> Seen() const;
+    // "user", "status", "description/ahc", ..., "GET /path" for each request in order.
+    QStringList RequestKinds() const;
+    // Answers the user checks with an answer that has no user data when refuse(usr, pwd) says so.
+    void RefuseUsers(std::function<bool(const QByteArray& usr, const QByteArray& pwd)> refuse);
+
+    QTemporaryDir dir;
+    standin::Server server;
+    QByteArray savedDataHome;
+};
+
+// Runs action on the login dialog as soon as it is shown modally (from a timer, while the dialog's
+// own loop runs). Gives up after a few seconds.
+void WhenLoginDialogShows(std::function<void(TFLogIn*)> action);

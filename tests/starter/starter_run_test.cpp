@@ -1,0 +1,335 @@
+// Whole runs of the starter against the in-process stand-in update server, in a temporary folder,
+// with a small stand-in program as the client.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <ostream>
+
+#include "platform/lock_file.h"
+#include "platform/message_box.h"
+#include "platform/version_block.h"
+#include "standin/standin_server.h"
+#include "standin/update_files.h"
+#include "starter/starter_main_form.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString kClientVersion = QStringLiteral("3.0.0.19");
+const QString kStarterVersion = QStringLiteral("1.0.0.73");
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+// Every file below folder, as relative paths, sorted; the started client's own note left out (it
+// appears whenever the client gets to it).
+QStringList filesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = QDir(folder).relativeFilePath(it.next());
+        if (!file.startsWith(QLatin1String("client_run.txt")))
+            files << file;
+    }
+    files.sort();
+    return files;
+}
+
+class StarterRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        app = root.filePath(QStringLiteral("app"));
+        upd = root.filePath(QStringLiteral("upd"));
+        const QString runtime = root.filePath(QStringLiteral("run"));
+        QDir().mkpath(app);
+        QDir().mkpath(upd);
+        QDir().mkpath(runtime);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));   // the lock of this test alone
+        qputenv("NO_PROXY", "127.0.0.1,localhost");
+        key = standin::GenerateSigningKey();
+        installProgram(QStringLiteral("halvex.exe"), kClientVersion);
+        installProgram(QStringLiteral("kvxstarter.exe"), kStarterVersion);
+        writeFile(app + QStringLiteral("/PrintQVD.rav"), "old report");
+        writeFile(app + QStringLiteral("/Skins/old.qss"), "old skin");
+        server.ServeFolder("/kvx/", upd);
+        ASSERT_TRUE(server.Start(0));
+        MessageBox::ClearShown();
+    }
+
+    QByteArray program(const QString& version) {
+        const QString scratch = root.filePath(QStringLiteral("stamp.bin"));
+        QFile::remove(scratch);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(HALVEX_FAKE_CLIENT), scratch));
+        EXPECT_TRUE(WriteVersionBlock(scratch, QStringLiteral("[VersionInfo]\nFileVersion=%1\n").arg(version)));
+        return readFile(scratch);
+    }
+
+    void installProgram(const QString& name, const QString& version) {
+        const QString path = app + u'/' + name;
+        writeFile(path, program(version));
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+    }
+
+    QString fileVersion(const QString& name) const {
+        return ReadVersionValue(app + u'/' + name, QStringLiteral("FileVersion"));
+    }
+
+    // The update server's files for these versions, below upd/<sub>.
+    void publish(const QString& client, const QString& starter, const QString& sub = QString()) {
+        const QString folder = sub.isEmpty() ? upd : upd + u'/' + sub;
+        ASSERT_TRUE(standin::WriteUpdateFile(folder, QStringLiteral("version.txt"),
+                                             standin::VersionFileText(client, starter)));
+        publishArchive(QStringLiteral("KVXDE.zip"),
+                       {{"halvex.exe", program(client), 0755u, false},
+                        {"PrintQVD.rav", "new report", {}, false}},
+                       folder);
+        publishArchive(QStringLiteral("Skins.zip"),
+                       {{"blue.qss", "blue", {}, false}, {"sub/x.qss", "x", {}, false}}, folder);
+        publishArchive(QStringLiteral("KVXstarter.zip"), {{"KVXstarter.exe", program(starter), {}, false}}, folder);
+    }
+
+    void publishArchive(const QString& name, const QList<standin::ZipEntry>& entries, QString folder = {}) {
+        if (folder.isEmpty())
+            folder = upd;
+        const QByteArray zip = standin::MakeZip(entries);
+        ASSERT_FALSE(zip.isEmpty());
+        ASSERT_TRUE(standin::WriteSignedUpdateFile(folder, name, zip, key));
+    }
+
+    int run(const QStringList& parameters = {}) {
+        StarterEnvironment env;
+        env.arguments = QStringList{app + QStringLiteral("/kvxstarter.exe")} + parameters;
+        env.folder = app;
+        env.updateBase = server.BaseUrl() + QStringLiteral("kvx/");
+        env.publicKey = key.publicKey;
+        env.launch = [this](const QString& program, const QStringList& args, const QString& folder) {
+            boxesBeforeStart = int(MessageBox::ShownBoxes().size());
+            ++launches;
+            LaunchDetached(program, args, folder);
+        };
+        return RunStarter(env);
+    }
+
+    // What the started client wrote: its working folder, then its parameters.
+    QStringList clientRun() {
+        const QString path = app + QStringLiteral("/client_run.txt");
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(path) && clock.elapsed() < 10000)
+            QThread::msleep(20);
+        QStringList lines = QString::fromUtf8(readFile(path)).split(u'\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    QList<QByteArray> requestedPaths() const {
+        QList<QByteArray> paths;
+        for (const standin::RecordedRequest& r : server.Requests())
+            paths << r.path;
+        return paths;
+    }
+
+    QTemporaryDir root;
+    QString app, upd;
+    standin::Server server;
+    standin::SigningKey key;
+    int launches = 0;
+    int boxesBeforeStart = -1;
+};
+
+TEST_F(StarterRun, NothingToUpdate) {
+    publish(kClientVersion, kStarterVersion);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
+    EXPECT_EQ(requestedPaths(), QList<QByteArray>{"/kvx/version.txt"});
+    EXPECT_EQ(server.LastRequest().Header("User-Agent"), "INetUpd");
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+    EXPECT_EQ(filesBelow(app), (QStringList{"PrintQVD.rav", "Skins/old.qss", "halvex.exe",
+                                            "kvxstarter.exe"}));
+}
+
+TEST_F(StarterRun, ClientUpdateReplacesClientReportAndSkins) {
+    publish(QStringLiteral("3.0.0.20"), kStarterVersion);
+    const QByteArray oldClient = readFile(app + QStringLiteral("/halvex.exe"));
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty()) << MessageBox::ShownTexts().join(u'|').toStdString();
+    EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe")), QStringLiteral("3.0.0.20"));
+    EXPECT_TRUE(QFileInfo(app + QStringLiteral("/halvex.exe")).isExecutable());
+    EXPECT_EQ(readFile(app + QStringLiteral("/halvex.exe.bak")), oldClient);
+    EXPECT_EQ(readFile(app + QStringLiteral("/PrintQVD.rav")), "new report");
+    // Skins holds exactly the archive's content; no archive and no half-unpacked folder is left.
+    EXPECT_EQ(filesBelow(app), (QStringList{"PrintQVD.rav", "Skins/blue.qss", "Skins/sub/x.qss", "halvex.exe",
+                                            "halvex.exe.bak", "kvxstarter.exe"}));
+    EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/version.txt", "/kvx/KVXDE.zip", "/kvx/KVXDE.zip.sig",
+                                                   "/kvx/Skins.zip", "/kvx/Skins.zip.sig"}));
+    // The new client is the one that runs.
+    EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
+}
+
+TEST_F(StarterRun, StarterUpdateInTestModeLeavesTheNewStarterForTheClient) {
+    publish(kClientVersion, QStringLiteral("1.0.0.74"), QStringLiteral("test"));
+    const QByteArray installed = readFile(app + QStringLiteral("/kvxstarter.exe"));
+    EXPECT_EQ(run({QStringLiteral("Test"), QStringLiteral("log"), QStringLiteral("username=agent1")}), 0);
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty()) << MessageBox::ShownTexts().join(u'|').toStdString();
+    EXPECT_EQ(fileVersion(QStringLiteral("kvxstarter.down")), QStringLiteral("1.0.0.74"));
+    EXPECT_TRUE(QFileInfo(app + QStringLiteral("/kvxstarter.down")).isExecutable());
+    EXPECT_EQ(readFile(app + QStringLiteral("/kvxstarter.exe")), installed);
+    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/KVXstarter.zip")));
+    EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/test/version.txt", "/kvx/test/KVXstarter.zip",
+                                                   "/kvx/test/KVXstarter.zip.sig"}));
+    EXPECT_EQ(clientRun(), (QStringList{app, "-LoadFromStarter", "-StarterUpdate", "test", "log", "username=agent1"}));
+}
+
+TEST_F(StarterRun, ClientArchiveNotFound) {
+    publish(QStringLiteral("3.0.0.20"), kStarterVersion);
+    QFile::remove(upd + QStringLiteral("/KVXDE.zip"));
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{QStringLiteral("Fehler beim Download der aktuellen Sundrel-Version! Fehlernummer: Status: 404")});
+    EXPECT_EQ(MessageBox::ShownBoxes().first().kind, MessageBox::System);
+    // Nothing changed, and the skins are only fetched after a client update.
+    EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe")), kClientVersion);
+    EXPECT_EQ(filesBelow(app), (QStringList{"PrintQVD.rav", "Skins/old.qss", "halvex.exe",
+                                            "kvxstarter.exe"}));
+    EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/version.txt", "/kvx/KVXDE.zip"}));
+    EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
+}
+
+TEST_F(StarterRun, UnreachableServerStartsTheClientFirstThenShowsTheError) {
+    server.Stop();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(launches, 1);
+    EXPECT_EQ(boxesBeforeStart, 0);
+    ASSERT_EQ(MessageBox::ShownBoxes().size(), 1);
+    EXPECT_EQ(MessageBox::ShownBoxes().first().text, QStringLiteral("Fehler: Der Update-Server ist nicht erreichbar."));
+    EXPECT_EQ(MessageBox::ShownBoxes().first().kind, MessageBox::System);
+    EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
+}
+
+TEST_F(StarterRun, SecondStarterWhileTheFirstRuns) {
+    publish(QStringLiteral("3.0.0.20"), QStringLiteral("1.0.0.74"));
+    NamedLock first(QStringLiteral("KVXUpdater"));
+    ASSERT_TRUE(first.TryAcquire());
+    ASSERT_TRUE(first.Held());
+    EXPECT_NE(run(), 0);
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("Der Updater läuft bereits!")});
+    EXPECT_EQ(launches, 0);
+    EXPECT_TRUE(server.Requests().empty());
+    first.Release();
+    // Once the first has ended, the next starter runs.
+    MessageBox::ClearShown();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(launches, 1);
+}
+
+TEST_F(StarterRun, SignatureThatDoesNotMatchIsNotUnpacked) {
+    const standin::SigningKey stranger = standin::GenerateSigningKey();
+    const struct {
+        const char* what;
+        std::function<void(const QString& zip)> spoil;
+    } cases[] = {
+        {"signed with another key",
+         [&](const QString& zip) { writeFile(zip + ".sig", standin::SignDetached(readFile(zip), stranger.secretKey)); }},
+        {"archive changed after signing",
+         [&](const QString& zip) {
+             QByteArray data = readFile(zip);
+             data[data.size() / 2] = char(data[data.size() / 2] ^ 0x20);
+             writeFile(zip, data);
+         }},
+        {"no signature on the server", [&](const QString& zip) { QFile::remove(zip + ".sig"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox::ClearShown();
+        QFile::remove(app + QStringLiteral("/client_run.txt"));
+        publish(QStringLiteral("3.0.0.20"), QStringLiteral("1.0.0.74"));
+        c.spoil(upd + QStringLiteral("/KVXDE.zip"));
+        c.spoil(upd + QStringLiteral("/KVXstarter.zip"));
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(MessageBox::ShownTexts(),
+                  (QStringList{"Fehler beim Download der aktuellen Sundrel-Version! Fehlernummer: Signatur ungültig",
+                               "Fehler beim Download der aktuellen Starter-Version! Fehlernummer: Signatur ungültig"}));
+        EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe")), kClientVersion);
+        EXPECT_EQ(filesBelow(app), (QStringList{"PrintQVD.rav", "Skins/old.qss", "halvex.exe",
+                                                "kvxstarter.exe"}));
+        EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
+    }
+}
+
+TEST_F(StarterRun, ArchiveWritingOutsideItsFolderIsRefusedBeforeAnythingChanges) {
+    const QString outside = root.filePath(QStringLiteral("x"));
+    const QString absolute = root.filePath(QStringLiteral("abs.txt"));
+    const QString entries[] = {QStringLiteral("../x"), absolute};
+    for (const QString& entry : entries) {
+        SCOPED_TRACE(entry.toStdString());
+        MessageBox::ClearShown();
+        publish(QStringLiteral("3.0.0.20"), kStarterVersion);
+        publishArchive(QStringLiteral("KVXDE.zip"),
+                       {{"halvex.exe", program(QStringLiteral("3.0.0.20")), 0755u, false},
+                        {entry, "escaped", {}, false}});
+        EXPECT_EQ(run(), 0);
+        ASSERT_EQ(MessageBox::ShownTexts().size(), 1);
+        EXPECT_TRUE(MessageBox::ShownTexts().first().startsWith(QStringLiteral("Archiv KVXDE.zip abgelehnt")))
+            << MessageBox::ShownTexts().first().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(outside));
+        EXPECT_FALSE(QFileInfo::exists(absolute));
+        EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe")), kClientVersion);
+        EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/halvex.exe.bak")));
+        EXPECT_EQ(readFile(app + QStringLiteral("/PrintQVD.rav")), "old report");
+    }
+}
+
+TEST_F(StarterRun, StarterArchiveWithoutTheStarterEntry) {
+    publish(kClientVersion, QStringLiteral("1.0.0.74"));
+    publishArchive(QStringLiteral("KVXstarter.zip"), {{"readme.txt", "no starter here", {}, false}});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{"Fehler beim Download der aktuellen Starter-Version! Fehlernummer: Eintrag KVXstarter.exe fehlt"});
+    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/kvxstarter.down")));
+    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/KVXstarter.zip")));
+    EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
+}
+
+TEST_F(StarterRun, ClientWithoutVersionSkipsOnlyItsOwnUpdate) {
+    publish(QStringLiteral("3.0.0.20"), QStringLiteral("1.0.0.74"));
+    ASSERT_TRUE(WriteVersionBlock(app + QStringLiteral("/halvex.exe"), QStringLiteral("[VersionInfo]\nProductName=x\n")));
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{"Fehler beim Einlesen der Versionsinformationen aus Datei halvex.exe!"});
+    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/halvex.exe.bak")));
+    EXPECT_EQ(fileVersion(QStringLiteral("kvxstarter.down")), QStringLiteral("1.0.0.74"));
+    EXPECT_EQ(clientRun(), (QStringList{app, "-LoadFromStarter", "-StarterUpdate"}));
+}
+
+TEST_F(StarterRun, MissingClientIsReportedAndItsStartFails) {
+    publish(kClientVersion, kStarterVersion);
+    QFile::remove(app + QStringLiteral("/halvex.exe"));
+    EXPECT_NE(run(), 0);
+    const QString systemText = QString::fromLocal8Bit(std::strerror(ENOENT));
+    EXPECT_EQ(MessageBox::ShownTexts(), (QStringList{systemText, systemText + u'.'}));
+    EXPECT_EQ(MessageBox::ShownBoxes().last().kind, MessageBox::System);
+}
+
+}  // namespace

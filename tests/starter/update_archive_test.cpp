@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "standin/update_files.h"
+#include "starter/update_archive.h"
+
+namespace {
+
+QString writeZip(const QTemporaryDir& dir, const QString& name, const QList<standin::ZipEntry>& entries) {
+    const QByteArray zip = standin::MakeZip(entries);
+    EXPECT_FALSE(zip.isEmpty());
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(zip);
+    return path;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(ArchiveSignature, OnlyTheMakersSignatureOfTheseBytesCounts) {
+    const standin::SigningKey maker = standin::GenerateSigningKey();
+    const standin::SigningKey other = standin::GenerateSigningKey();
+    const QByteArray data("PK\x03\x04 archive bytes");
+    const QByteArray good = standin::SignDetached(data, maker.secretKey);
+    ASSERT_EQ(good.size(), 64);
+
+    EXPECT_TRUE(VerifyArchiveSignature(data, good, maker.publicKey));
+    QByteArray changed = data;
+    changed[5] = 'X';
+    EXPECT_FALSE(VerifyArchiveSignature(changed, good, maker.publicKey));
+    EXPECT_FALSE(VerifyArchiveSignature(data, standin::SignDetached(data, other.secretKey), maker.publicKey));
+    EXPECT_FALSE(VerifyArchiveSignature(data, QByteArray(), maker.publicKey));
+    EXPECT_FALSE(VerifyArchiveSignature(data, good.left(63), maker.publicKey));
+    EXPECT_FALSE(VerifyArchiveSignature(data, good, QByteArray()));   // a build without a key refuses all
+}
+
+TEST(ArchiveSignature, PublicKeyFromHex) {
+    const standin::SigningKey key = standin::GenerateSigningKey();
+    const QString hex = QString::fromLatin1(key.publicKey.toHex());
+    EXPECT_EQ(PublicKeyFromHex(hex), key.publicKey);
+    EXPECT_EQ(PublicKeyFromHex(hex.toUpper()), key.publicKey);
+    EXPECT_TRUE(PublicKeyFromHex(QString()).isEmpty());
+    EXPECT_TRUE(PublicKeyFromHex(hex.left(62)).isEmpty());
+    EXPECT_TRUE(PublicKeyFromHex(hex.left(63) + u'g').isEmpty());
+}
+
+TEST(ArchiveEntries, UnsafeNames) {
+    const struct {
+        const char* name;
+        bool safe;
+    } cases[] = {
+        {"halvex.exe", true},
+        {"Skins/blue.qss", true},
+        {"a/b/c..d/..e", true},
+        {"../x", false},
+        {"a/../../x", false},
+        {"a/..", false},
+        {"..\\x", false},
+        {"/etc/passwd", false},
+        {"\\etc\\passwd", false},
+        {"C:/Windows/x", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UnsafeEntryReason(QString::fromLatin1(c.name)).isEmpty(), c.safe);
+    }
+}
+
+TEST(ArchiveEntries, AnArchiveWithOneBadEntryIsRefusedWhole) {
+    const QList<standin::ZipEntry> bad[] = {
+        {{"ok.txt", "fine", {}, false}, {"../x", "escaped", {}, false}},
+        {{"ok.txt", "fine", {}, false}, {"/tmp/halvex-absolute-entry", "escaped", {}, false}},
+        {{"ok.txt", "fine", {}, false}, {"link", "/etc/passwd", {}, true}},
+    };
+    for (const auto& entries : bad) {
+        SCOPED_TRACE(entries.last().name.toStdString());
+        QTemporaryDir dir;
+        const QString path = writeZip(dir, QStringLiteral("a.zip"), entries);
+        EXPECT_THROW(UpdateArchive{path}, EArchiveError);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/halvex-absolute-entry")));
+    }
+}
+
+TEST(ArchiveEntries, DamagedArchiveCannotBeOpened) {
+    QTemporaryDir dir;
+    QByteArray zip = standin::MakeZip({{"halvex.exe", QByteArray(5000, 'z'), 0755u, false}});
+    QFile f(dir.filePath(QStringLiteral("cut.zip")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(zip.left(zip.size() / 2));   // a transfer cut short: no central directory
+    f.close();
+    EXPECT_THROW(UpdateArchive{f.fileName()}, EArchiveError);
+}
+
+TEST(ArchiveEntries, ExtractKeepsFoldersAndModes) {
+    QTemporaryDir dir;
+    const QString path = writeZip(dir, QStringLiteral("KVXDE.zip"),
+                                  {{"halvex.exe", "ELF...", 0755u, false},
+                                   {"reports/PrintQVD.rav", "layout", {}, false},
+                                   {"Skins\\win.qss", "qss", {}, false}});
+    UpdateArchive archive(path);
+    const QString target = dir.filePath(QStringLiteral("out"));
+    archive.ExtractAll(target);
+    EXPECT_EQ(readFile(target + QStringLiteral("/halvex.exe")), "ELF...");
+    EXPECT_EQ(readFile(target + QStringLiteral("/reports/PrintQVD.rav")), "layout");
+    EXPECT_EQ(readFile(target + QStringLiteral("/Skins/win.qss")), "qss");
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/halvex.exe")).isExecutable());
+}
+
+TEST(ArchiveEntries, StarterEntryIsFoundWithoutRegardToCase) {
+    QTemporaryDir dir;
+    const QString path = writeZip(dir, QStringLiteral("s.zip"), {{"kvxSTARTER.EXE", "new starter", 0755u, false}});
+    UpdateArchive archive(path);
+    EXPECT_EQ(archive.ExtractEntry(QStringLiteral("KVXstarter.exe")).value_or("none"), "new starter");
+    EXPECT_FALSE(archive.ExtractEntry(QStringLiteral("halvex.exe")).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "xmlclient/globales.h"
+
+#include "platform/ini_file.h"
+
+bool TestMode = false;
+bool LogMode = false;
+QString ParamUsername;
+QString ParamPasswort;
+QString ParamExpedient;
+TUserManagementArr UserList;
+int CurrentUserNr = 0;
+int LastKey = 0;
+
+TUserManagementRec MakeUserRec(int nr, const QString& user, const QString& password,
+                               const QString& boUser, const QString& boPassword) {
+    return TUserManagementRec{nr, user.left(kUserNameMaxLength), password,
+                              boUser.left(kUserNameMaxLength), boPassword};
+}
+
+int GetSkin() {
+    return IniFile(ProgramIniPath()).ReadInteger(QStringLiteral("GUI"), QStringLiteral("Skin"), 15);
+}
+
+void SetSkin(int value) {
+    IniFile ini(ProgramIniPath());
+    ini.WriteInteger(QStringLiteral("GUI"), QStringLiteral("Skin"), value);
+}

@@ -1,0 +1,24 @@
+#include "xmlclient/halvex_server.h"
+
+#include "platform/ini_file.h"
+#include "xmlclient/globales.h"
+
+std::unique_ptr<THalvexServer> HalvexServer;
+
+QString BuiltInServiceHost() {
+    return QStringLiteral(HALVEX_SERVICE_HOST);
+}
+
+THalvexServer::THalvexServer() {
+    const IniFile ini(ProgramIniPath());
+    const QString defaultScript = QStringLiteral("vembaxml.php");
+    Zipped = ini.ReadBool(QStringLiteral("Options"), QStringLiteral("zipped"), true);
+    if (TestMode) {
+        Production = false;
+        Server = ini.ReadString(QStringLiteral("Server"), QStringLiteral("vemba"), BuiltInServiceHost());
+    } else {
+        Production = true;
+        Server = BuiltInServiceHost();
+    }
+    Script = ini.ReadString(QStringLiteral("Skripte"), QStringLiteral("vemba"), defaultScript);
+}

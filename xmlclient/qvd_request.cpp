@@ -1,0 +1,54 @@
+#include "xmlclient/qvd_request.h"
+
+TQVDRequest::TQVDRequest()
+{
+    Toc.clear();
+    Mst.clear();
+    Bst.clear();
+}
+
+void TQVDRequest::GetXml(QString& Text) const
+{
+    Text = Operator + Services + Customer + Travellers + Attachment + Comment;
+}
+
+QString TQVDRequest::GetXml() const
+{
+    QString text;
+    GetXml(text);
+    return text;
+}
+
+void BuildAdminXML(const TQVDRequest& Request, QString& Body)
+{
+    const TQVDAdminParams& a = Request.Admin;
+    QString content;
+    content += QStringLiteral("<admin typ=\"%1\" sub=\"%2\" opt=\"%3\" bkc=\"%4\" bmc=\"%5\" tml=\"%6\" prd=\"%7\" rem=\"%8\">")
+                   .arg(a.Typ, a.Sub, a.Opt, a.Bkc, a.Bmc, a.Tml, a.Prd, a.Rem);
+    content += Request.Operator;
+    content += Request.Services;
+    content += Request.Customer;
+    content += Request.Travellers;
+    content += Request.Attachment;
+    if (Request.Inkasso) {
+        // The service reads the block in this order, which is not the order of the fields.
+        const TQVDInkasso& i = *Request.Inkasso;
+        content += QLatin1String("<inkasso>");
+        content += i.Holder;
+        content += i.Account;
+        content += i.CCCard;
+        content += i.Detail;
+        content += QLatin1String("</inkasso>");
+    }
+    content += Request.PaymentMask;
+    content += Request.Mask;
+    content += QLatin1String("</admin>");
+    Body = QvdEnvelopeFormEncoded(Request.Header, content);
+}
+
+QString BuildAdminXML(const TQVDRequest& Request)
+{
+    QString body;
+    BuildAdminXML(Request, body);
+    return body;
+}

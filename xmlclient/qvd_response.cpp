@@ -1,0 +1,297 @@
+#include "xmlclient/qvd_response.h"
+
+#include <QStringList>
+
+#include "platform/errors.h"
+#include "xmlclient/transport.h"
+
+namespace {
+
+TVembaList& Ensure(std::unique_ptr<TVembaList>& list, const QString& name, const QString& subName = {})
+{
+    if (!list)
+        list = std::make_unique<TVembaList>(name, subName);
+    return *list;
+}
+
+TStringList& EnsureLines(std::unique_ptr<TStringList>& list)
+{
+    if (!list)
+        list = std::make_unique<TStringList>();
+    return *list;
+}
+
+template <class T>
+T& EnsureObject(std::unique_ptr<T>& object)
+{
+    if (!object)
+        object = std::make_unique<T>();
+    return *object;
+}
+
+// The attributes of tag on line into the list, which is created first when missing.
+void PA(const QString& line, const QString& tag, const QString& endMarker, std::unique_ptr<TVembaList>& list,
+        const QString& name, const QString& subName = {})
+{
+    ParseAttributes(line, tag, endMarker, Ensure(list, name, subName), false);
+}
+
+// The text of a line: after its first '>' up to its first "</line>" (the whole rest without one).
+QString LineText(const QString& line)
+{
+    const qsizetype from = line.indexOf(QLatin1Char('>')) + 1;
+    qsizetype to = line.indexOf(QLatin1String("</line>"));
+    if (to < 0)
+        to = line.size();
+    return to > from ? line.mid(from, to - from) : QString();
+}
+
+// The lines of a one-line block such as <agency><line>a</line><line>b</line></agency>: the part after
+// the first '>' up to the closing text, then each text between the next '>' and the next "</line>".
+void AddInlineLines(const QString& line, const QString& closing, TStringList& target)
+{
+    static const QString lineEnd = QStringLiteral("</line>");
+    QString rest = line.mid(line.indexOf(QLatin1Char('>')) + 1);
+    const qsizetype close = rest.indexOf(closing);
+    if (close >= 0)
+        rest.truncate(close);
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf(lineEnd);
+        if (end < 0)
+            break;
+        const qsizetype open = rest.indexOf(QLatin1Char('>'));
+        target.Add(open >= 0 && open < end ? rest.mid(open + 1, end - open - 1) : QString());
+        rest = rest.mid(end + lineEnd.size());
+    }
+}
+
+// The account or card elements of an accounts or cards block starting at line start; one entry
+// per element from its opening line up to its closing line, added when the element ends. Returns
+// the index of the line where the loop stopped (the block's closing line, or the answer's last).
+template <class Entry>
+qsizetype ReadPaymentEntries(const QStringList& lines, qsizetype start, qsizetype last, const QString& blockClose,
+                             const QString& open, const QString& tag, const QString& close,
+                             std::unique_ptr<TVembaList> Entry::*main, const QString& mainName, TStringList& target)
+{
+    static const QString holderTag = QStringLiteral("<holder");
+    static const QString holderEnd = QStringLiteral(" />");
+    std::unique_ptr<Entry> entry;
+    qsizetype k = start + 1;
+    for (; k < last && !ContainsStr(lines.at(k), blockClose); ++k) {
+        const QString& line = lines.at(k);
+        if (ContainsStr(line, open)) {
+            // An element that never closed before the next one began is dropped.
+            entry = std::make_unique<Entry>();
+            PA(line, tag, QStringLiteral(">"), (*entry).*main, mainName);
+        }
+        if (!entry)
+            continue;
+        if (ContainsStr(line, holderTag))
+            PA(line, holderTag, holderEnd, entry->Holder, QStringLiteral("holder"));
+        if (ContainsStr(line, close))
+            target.AddObject(QString(), std::move(entry));
+    }
+    return k;
+}
+
+}  // namespace
+
+TQVDRespAmbraMaskAccount* TQVDRespAmbraMask::AccountAt(int index) const
+{
+    if (!Accounts || index < 0 || index >= Accounts->Count())
+        return nullptr;
+    return Accounts->ObjectAs<TQVDRespAmbraMaskAccount>(index);
+}
+
+TQVDRespAmbraMaskCCCard* TQVDRespAmbraMask::CCCardAt(int index) const
+{
+    if (!CCCards || index < 0 || index >= CCCards->Count())
+        return nullptr;
+    return CCCards->ObjectAs<TQVDRespAmbraMaskCCCard>(index);
+}
+
+void ParseQVDResponse(const QString& Answer, TQVDResponse* Response)
+{
+    if (!Response)
+        throw PlatformError(kNoQVDResponseText);
+    TQVDResponse& r = *Response;
+    r.SetRaw(Answer);
+
+    static const QString kSlashEnd = QStringLiteral(" />");
+    static const QString kGt = QStringLiteral(">");
+    static const QString kInfoClose = QStringLiteral("</info>");
+    static const QString kAttachClose = QStringLiteral("</attachment>");
+
+    const QStringList lines = SplitLines(Answer);
+    const qsizetype count = lines.size();
+    // Block loops read up to their closing line and never the answer's last line.
+    const qsizetype last = count - 1;
+    bool inAttachment = false;
+
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& line = lines.at(i);
+
+        if (ContainsStr(line, QStringLiteral("info")))
+            PA(line, QStringLiteral("<info"), kGt, r.Info, QStringLiteral("info"));
+        if (ContainsStr(line, QStringLiteral("<admin")))
+            PA(line, QStringLiteral("<admin"), QStringLiteral(" >"), r.Admin, QStringLiteral("<admin"));
+        if (ContainsStr(line, QStringLiteral("login")))
+            PA(line, QStringLiteral("<login"), kSlashEnd, r.Login, QStringLiteral("login"));
+        if (ContainsStr(line, QStringLiteral("result")))
+            PA(line, QStringLiteral("<result"), kSlashEnd, r.Result, QStringLiteral("result"));
+        if (ContainsStr(line, QStringLiteral("operator")))
+            PA(line, QStringLiteral("<operator"), kSlashEnd, r.Operator, QStringLiteral("operator"));
+        if (ContainsStr(line, QStringLiteral("services"))) {
+            // Once per line naming services: an answer with a start and an end line lists every
+            // service twice; readers take the first itc entries.
+            PA(line, QStringLiteral("<services"), kGt, r.Services, QStringLiteral("services"), QStringLiteral("service"));
+            ParseSubItems(lines, QStringLiteral("<service "), kSlashEnd, r.Services->SubItems.get());
+        }
+        if (ContainsStr(line, QStringLiteral("customer")))
+            PA(line, QStringLiteral("<customer"), kSlashEnd, r.Customer, QStringLiteral("customer"));
+        if (ContainsStr(line, QStringLiteral("<info")) && !inAttachment) {
+            TStringList& infoLines = EnsureLines(r.InfoLines);
+            for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), kInfoClose); ++j)
+                infoLines.Add(LineText(lines.at(j)));
+        }
+        if (ContainsStr(line, QStringLiteral("travellers"))) {
+            PA(line, QStringLiteral("<travellers"), kGt, r.Travellers, QStringLiteral("travellers"),
+               QStringLiteral("traveller"));
+            ParseSubItems(lines, QStringLiteral("<traveller "), kSlashEnd, r.Travellers->SubItems.get());
+        }
+        if (ContainsStr(line, QStringLiteral("comment"))) {
+            // Only a comment on one line is read; the last line naming a comment decides.
+            TVembaList& comment = Ensure(r.Comment, QStringLiteral("comment"));
+            ClearObjects(comment);
+            static const QString open = QStringLiteral("<comment>");
+            const qsizetype from = line.indexOf(open);
+            const qsizetype to = line.indexOf(QLatin1String("</comment>"));
+            if (from >= 0 && to >= from + open.size()) {
+                const QString text = line.mid(from + open.size(), to - from - open.size());
+                if (!text.isEmpty())
+                    comment.Add(text);
+            }
+        }
+        if (ContainsStr(line, kAttachClose))
+            inAttachment = false;
+        if (ContainsStr(line, QStringLiteral("<attachment"))) {
+            // A line with both tags leaves the switch on.
+            inAttachment = true;
+            PA(line, QStringLiteral("<attachment"), kGt, r.Attachment, QStringLiteral("attachment"),
+               QStringLiteral("attachment"));
+            if (!ContainsStr(line, kAttachClose)) {
+                auto block = std::make_unique<TStringList>();
+                for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), kAttachClose); ++j)
+                    block->Add(LineText(lines.at(j)));
+                if (!block->IsEmpty())
+                    r.Attachment->SubItems->Add(std::move(block));
+            }
+        }
+        if (ContainsStr(line, QStringLiteral("<inkasso>"))) {
+            TQVDRespInkasso& inkasso = EnsureObject(r.Inkasso);
+            for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), QStringLiteral("</inkasso>")); ++j) {
+                const QString& l = lines.at(j);
+                if (ContainsStr(l, QStringLiteral("<holder")))
+                    PA(l, QStringLiteral("<holder"), kSlashEnd, inkasso.Holder, QStringLiteral("holder"));
+                if (ContainsStr(l, QStringLiteral("<account")))
+                    PA(l, QStringLiteral("<account"), kSlashEnd, inkasso.Account, QStringLiteral("account"));
+                if (ContainsStr(l, QStringLiteral("<cccard")))
+                    PA(l, QStringLiteral("<cccard"), kSlashEnd, inkasso.CCCard, QStringLiteral("cccard"));
+                if (ContainsStr(l, QStringLiteral("<detail")))
+                    PA(l, QStringLiteral("<detail"), kSlashEnd, inkasso.Detail, QStringLiteral("detail"));
+            }
+        }
+        if (ContainsStr(line, QStringLiteral("<AmbraPaymentMoney"))) {
+            TQVDRespAmbraMask& mask = EnsureObject(r.AmbraMask);
+            PA(line, QStringLiteral("<AmbraPaymentMoney"), kGt, mask.PaymentMoney, QStringLiteral("AmbraPaymentMoney"));
+            static const QString close = QStringLiteral("</AmbraPaymentMoney>");
+            for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), close); ++j) {
+                const QString& l = lines.at(j);
+                if (ContainsStr(l, QStringLiteral("<result")))
+                    PA(l, QStringLiteral("<result"), kSlashEnd, mask.Result, QStringLiteral("result"));
+                if (ContainsStr(l, QStringLiteral("<customer")))
+                    PA(l, QStringLiteral("<customer"), kSlashEnd, mask.Customer, QStringLiteral("customer"));
+                if (ContainsStr(l, QStringLiteral("<accounts")))
+                    j = ReadPaymentEntries<TQVDRespAmbraMaskAccount>(
+                        lines, j, last, QStringLiteral("</accounts>"), QStringLiteral("<account "),
+                        QStringLiteral("<account"), QStringLiteral("</account>"), &TQVDRespAmbraMaskAccount::Account,
+                        QStringLiteral("account"), EnsureLines(mask.Accounts));
+                // On the line where the account loop stopped, or on this line when there was none.
+                if (j < last && ContainsStr(lines.at(j), QStringLiteral("<cccards")))
+                    j = ReadPaymentEntries<TQVDRespAmbraMaskCCCard>(
+                        lines, j, last, QStringLiteral("</cccards>"), QStringLiteral("<cccard "),
+                        QStringLiteral("<cccard"), QStringLiteral("</cccard>"), &TQVDRespAmbraMaskCCCard::CCCard,
+                        QStringLiteral("cccard"), EnsureLines(mask.CCCards));
+                if (j >= last)
+                    break;
+            }
+        }
+        if (ContainsStr(line, QStringLiteral("<AmbraPaymentCustomerList"))) {
+            TQVDRespAmbraMask& mask = EnsureObject(r.AmbraMask);
+            PA(line, QStringLiteral("<AmbraPaymentCustomerList"), kGt, mask.CustomerList,
+               QStringLiteral("AmbraPaymentCustomerList"));
+            static const QString close = QStringLiteral("</AmbraPaymentCustomerList>");
+            for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), close); ++j) {
+                const QString& l = lines.at(j);
+                if (ContainsStr(l, QStringLiteral("<result")))
+                    PA(l, QStringLiteral("<result"), kSlashEnd, mask.Result, QStringLiteral("result"));
+                if (ContainsStr(l, QStringLiteral("<customer")))
+                    PA(l, QStringLiteral("<customer"), kSlashEnd, mask.Customer, QStringLiteral("customer"));
+                if (ContainsStr(l, QStringLiteral("<customerdesc"))) {
+                    TVembaList& desc = Ensure(mask.CustomerDesc, QStringLiteral("customer"), QStringLiteral("customer"));
+                    ParseSubItems(QStringList{l}, QStringLiteral("<customerdesc "), kSlashEnd, desc.SubItems.get());
+                }
+            }
+        }
+        if (ContainsStr(line, QStringLiteral("<AmbraPaymentDetail"))) {
+            TQVDRespAmbraMask& mask = EnsureObject(r.AmbraMask);
+            PA(line, QStringLiteral("<AmbraPaymentDetail"), kGt, mask.PaymentDetail, QStringLiteral("AmbraPaymentDetail"));
+            static const QString close = QStringLiteral("</AmbraPaymentDetail>");
+            for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), close); ++j) {
+                const QString& l = lines.at(j);
+                if (ContainsStr(l, QStringLiteral("<result")))
+                    PA(l, QStringLiteral("<result"), kSlashEnd, mask.Result, QStringLiteral("result"));
+                if (ContainsStr(l, QStringLiteral("<details")))
+                    PA(l, QStringLiteral("<details"), kSlashEnd, mask.Details, QStringLiteral("details"));
+                if (ContainsStr(l, QStringLiteral("<history"))) {
+                    TVembaList& payments = Ensure(mask.Payments, QStringLiteral("payments"), QStringLiteral("history"));
+                    ParseSubItems(QStringList{l}, QStringLiteral("<history "), kSlashEnd, payments.SubItems.get());
+                }
+            }
+        }
+        if (ContainsStr(line, QStringLiteral("<confirmation>"))) {
+            TQVDRespConfirm& confirm = EnsureObject(r.Confirm);
+            static const QString close = QStringLiteral("</confirmation>");
+            for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), close); ++j) {
+                const QString& l = lines.at(j);
+                if (ContainsStr(l, QStringLiteral("<confirmheader")))
+                    PA(l, QStringLiteral("<confirmheader"), kSlashEnd, confirm.Header, QStringLiteral("confirmheader"));
+                if (ContainsStr(l, QStringLiteral("<agency")))
+                    AddInlineLines(l, QStringLiteral("</agency>"), EnsureLines(confirm.Agency));
+                if (ContainsStr(l, QStringLiteral("<confirminfo")))
+                    AddInlineLines(l, QStringLiteral("</confirminfo>"), EnsureLines(confirm.Info));
+                if (ContainsStr(l, QStringLiteral("<confirmremark")))
+                    AddInlineLines(l, QStringLiteral("</confirmremark>"), EnsureLines(confirm.Remark));
+                if (ContainsStr(l, QStringLiteral("<confirmdetails"))) {
+                    const QString pnr = GetAttrText(l, QStringLiteral("pnr"));
+                    TStringList& details = EnsureLines(confirm.Details);
+                    TStringList& detailLines = EnsureLines(confirm.DetailLines);
+                    auto block = std::make_unique<TStringList>();
+                    qsizetype k = j + 1;
+                    for (; k < last && !ContainsStr(lines.at(k), QStringLiteral("/confirmdetails>")); ++k) {
+                        const QString text = LineText(lines.at(k));
+                        block->Add(text);
+                        detailLines.Add(text);
+                    }
+                    if (!block->Text().isEmpty())
+                        details.AddObject(pnr, std::move(block));
+                    j = k;
+                    if (j >= last)
+                        break;
+                }
+                if (ContainsStr(l, QStringLiteral("<confirmextra")))
+                    PA(l, QStringLiteral("<confirmextra"), kSlashEnd, confirm.Extra, QStringLiteral("confirmextra"));
+            }
+        }
+    }
+}

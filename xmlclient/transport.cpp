@@ -1,0 +1,195 @@
+#include "xmlclient/transport.h"
+
+#include "platform/http_client.h"
+#include "platform/ini_file.h"
+#include "platform/message_box.h"
+#include "platform/text_codec.h"
+#include "xmlclient/globales.h"
+#include "xmlclient/halvex_server.h"
+#include "xmlclient/log_window.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace {
+
+// The dump holds customer and payment data: the file is readable by its owner only.
+void MakeOwnerOnly(const QString& fileName)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+}
+
+void WriteFailureDump(const QByteArray& request, const QByteArray& header, const QByteArray& stream)
+{
+    const QString requestText = FromWire(request);
+    const QString password = HeaderPassword(requestText);
+    // One section per dump, so that its three keys stay together.
+    const QString section = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+
+    MakeOwnerOnly(kFailureDumpFileName);
+    IniFile dump(kFailureDumpFileName);
+    dump.WriteString(section, QStringLiteral("Request:"), MaskSecrets(requestText, password));
+    dump.WriteString(section, QStringLiteral("Header:"), MaskSecrets(FromWire(header), password));
+    dump.WriteString(section, QStringLiteral("Response:"), MaskSecrets(FromWire(stream), password));
+    MakeOwnerOnly(kFailureDumpFileName);
+}
+
+// Inflates the zlib stream data[0, size) and appends it to out. False on a data or format error or a
+// stream that ends before its end mark.
+bool InflateAppend(const char* data, qsizetype size, QByteArray& out)
+{
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return false;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    zs.avail_in = static_cast<uInt>(size);
+
+    qsizetype used = out.size();
+    // Answers compress about ten to one; start near that and double when full.
+    qsizetype capacity = used + std::max<qsizetype>(size * 8, 64 * 1024);
+    out.resize(capacity);
+    int rc = Z_OK;
+    for (;;) {
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+        zs.avail_out = static_cast<uInt>(capacity - used);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        used = capacity - zs.avail_out;
+        if (rc == Z_STREAM_END)
+            break;
+        if (rc == Z_OK && zs.avail_out == 0) {
+            capacity *= 2;
+            out.resize(capacity);
+            continue;
+        }
+        if (rc == Z_OK)
+            continue;   // more input was taken; the next round tells whether it ends properly
+        break;          // Z_BUF_ERROR (no progress: the stream is cut short), data, memory or dictionary error
+    }
+    inflateEnd(&zs);
+    out.resize(used);
+    return rc == Z_STREAM_END;
+}
+
+} // namespace
+
+bool ContainsStr(const QString& Text, const QString& Sub)
+{
+    return Text.contains(Sub, Qt::CaseSensitive);
+}
+
+bool RequestAsksForGzip(const QByteArray& Request)
+{
+    struct Spelling { const char* root; const char* enc; const char* quote; };
+    static const Spelling spellings[] = {
+        {"<VembaXmlRequest ", " enc=\"", "\""},
+        {"<QvdXmlRequest ", " enc=\"", "\""},
+        {"%3CVembaXmlRequest+", "+enc%3D%22", "%22"},
+        {"%3CQvdXmlRequest+", "+enc%3D%22", "%22"},
+    };
+    // The root that comes first in the body is the request's own.
+    const Spelling* found = nullptr;
+    qsizetype rootPos = -1;
+    for (const Spelling& s : spellings) {
+        const qsizetype p = Request.indexOf(s.root);
+        if (p >= 0 && (rootPos < 0 || p < rootPos)) {
+            rootPos = p;
+            found = &s;
+        }
+    }
+    if (!found)
+        return false;
+    const QByteArray enc(found->enc);
+    const qsizetype encPos = Request.indexOf(enc, rootPos);
+    if (encPos < 0)
+        return false;
+    const qsizetype valueStart = encPos + enc.size();
+    const qsizetype valueEnd = Request.indexOf(found->quote, valueStart);
+    if (valueEnd < 0)
+        return false;
+    return Request.mid(valueStart, valueEnd - valueStart) == "gzip";
+}
+
+void UnzipAnswer(const QByteArray& Stream, const QByteArray& Request, QByteArray& Result)
+{
+    Result.clear();
+    // The plain head runs up to and including the second '>'.
+    qsizetype headEnd = Stream.size();
+    const qsizetype first = Stream.indexOf('>');
+    if (first >= 0) {
+        const qsizetype second = Stream.indexOf('>', first + 1);
+        if (second >= 0)
+            headEnd = second + 1;
+    }
+    const qsizetype dataStart = headEnd + 2;   // the line break after the head is skipped
+    if (dataStart > Stream.size())
+        throw PlatformError(QStringLiteral("Fehler: Die Antwortdaten sind unvollständig."));
+
+    Result.append(Stream.constData(), headEnd);
+    Result.append("\r\n", 2);
+    if (!InflateAppend(Stream.constData() + dataStart, Stream.size() - dataStart, Result)) {
+        Result.clear();
+        if (LogMode)
+            WriteFailureDump(Request, Stream.left(headEnd), Stream);
+    }
+}
+
+void GetHalvexXML(const QByteArray& Request, int ServerType, QString& Answer)
+{
+    if (LogMode && frmLog)
+        frmLog->LogRequest(FromWire(Request));
+    if (ServerType != 0)
+        throw PlatformError(kWrongServerTypeText);
+    if (!HalvexServer) {
+        Answer.clear();
+        return;
+    }
+
+    HttpRequest http;
+    http.method = "POST";
+    http.url = HttpUrl(HalvexServer->Server, HalvexServer->Script);
+    http.headerLines = {QByteArray(kFormContentType)};
+    http.agent = kHalvexAgent;
+    http.body = Request;
+    http.noCache = true;
+    const HttpResponse response = HttpClient::Perform(http);
+
+    QString answer;
+    if (response.connected) {
+        if (response.body.isEmpty()) {
+            Answer.clear();
+            throw PlatformError(kEmptyAnswerText);
+        }
+        if (RequestAsksForGzip(Request)) {
+            QByteArray unpacked;
+            try {
+                UnzipAnswer(response.body, Request, unpacked);
+            } catch (...) {
+                Answer.clear();
+                throw;
+            }
+            if (unpacked.isEmpty())
+                MessageBox::ShowError(kUnzipErrorText);
+            answer = FromWire(unpacked);
+        } else {
+            answer = FromWire(response.body);
+        }
+    }
+    // An unreachable host leaves the answer empty, without a message.
+    if (LogMode && frmLog)
+        frmLog->LogAnswer(answer);
+    Answer = answer;
+    if (ContainsStr(answer, QStringLiteral("<error")))
+        throw EHalvexXml(answer);
+}
