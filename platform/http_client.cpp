@@ -20,17 +20,33 @@ struct Transfer {
     CURL* curl = nullptr;
     const HttpRequest* request = nullptr;
     HttpResponse* response = nullptr;
+    bool started = false;
 };
+
+qint64 announcedLength(CURL* curl) {
+    curl_off_t total = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK || total < 0)
+        return -1;
+    return static_cast<qint64>(total);
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
+    if (!t->started) {
+        t->started = true;
+        if (t->request->responseStart) {
+            long status = 0;
+            curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+            if (!t->request->responseStart(status, announcedLength(t->curl))) {
+                t->response->aborted = true;
+                return CURL_WRITEFUNC_ERROR;
+            }
+        }
+    }
     t->response->body.append(data, static_cast<qsizetype>(n));
     if (t->request->progress) {
-        curl_off_t total = -1;
-        if (curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK || total < 0)
-            total = -1;
-        if (!t->request->progress(t->response->body.size(), static_cast<qint64>(total))) {
+        if (!t->request->progress(t->response->body.size(), announcedLength(t->curl))) {
             t->response->aborted = true;
             return CURL_WRITEFUNC_ERROR;
         }
@@ -121,6 +137,7 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = status;
     response.connected = status > 0;
+    response.contentLength = announcedLength(curl);
     if (rc != CURLE_OK)
         response.error = QString::fromLocal8Bit(errorText[0] ? errorText : curl_easy_strerror(rc));
 

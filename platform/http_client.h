@@ -16,6 +16,9 @@ struct HttpRequest {
     long connectTimeoutMs = 60000;    // the only time-out; no limit on the transfer itself
     // Called while the body arrives: bytes so far, announced total (-1 when unknown). Return false to abort.
     std::function<bool(qint64 received, qint64 total)> progress;
+    // Called once, before the first byte of the final answer's body (not for an empty body): its
+    // status and announced length (-1 when unknown). Return false to abort before reading on.
+    std::function<bool(long status, qint64 total)> responseStart;
 };
 
 struct HttpResponse {
@@ -24,7 +27,8 @@ struct HttpResponse {
     long status = 0;          // HTTP status of the last answer (after redirects)
     QByteArray body;          // the whole body as received
     QString error;            // libcurl's text when the transfer failed (also after a partial answer)
-    bool aborted = false;     // the progress callback returned false; body holds what arrived until then
+    bool aborted = false;     // a callback returned false; body holds what arrived until then
+    qint64 contentLength = -1;  // the announced length of the final answer, -1 when none
 };
 
 // An address from a host text that may carry ":port" and a path ("/vembaxml.php" or "vembaxml.php").

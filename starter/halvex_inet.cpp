@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/errors.h"
@@ -51,15 +52,44 @@ QString DownloadText(const QString& url) {
 void DownloadStream(const QString& url, QByteArray& stream, QString& errorText) {
     QString collected;
     const auto handOver = qScopeGuard([&] { errorText = collected; });
+    const auto release = qScopeGuard([] {
+        if (!frmDownload)
+            return;
+        frmDownload->hide();
+        frmDownload->deleteLater();
+        frmDownload = nullptr;
+    });
 
-    qint64 announced = -1;
-    bool announcedSeen = false;
-    HttpRequest request = updateRequest(url);
-    request.progress = [&](qint64, qint64 total) {
-        if (!announcedSeen) {
-            announced = total;
-            announcedSeen = true;
+    // The window appears once an answer with status 200 starts to arrive and counts every block
+    // as it comes in.
+    bool badLength = false;
+    const auto openWindow = [&](qint64 announced) {
+        frmDownload = new TfrmDownload();
+        if (announced < 0 || announced > std::numeric_limits<int>::max()) {
+            badLength = true;
+            return false;
         }
+        frmDownload->show();
+        frmDownload->SetMaxBytes(int(announced));
+        return true;
+    };
+    qint64 counted = 0;
+    const auto count = [&](qint64 received) {
+        while (counted < received) {
+            const qint64 block = std::min<qint64>(kStreamBlock, received - counted);
+            frmDownload->AddBytes(int(block));
+            counted += block;
+        }
+    };
+
+    HttpRequest request = updateRequest(url);
+    request.responseStart = [&](long status, qint64 total) {
+        if (status != 200)
+            return false;   // nothing is read of an error answer
+        return openWindow(total);
+    };
+    request.progress = [&](qint64 received, qint64) {
+        count(received);
         return true;
     };
     const HttpResponse response = HttpClient::Perform(request);
@@ -69,25 +99,13 @@ void DownloadStream(const QString& url, QByteArray& stream, QString& errorText) 
         collected = QStringLiteral("Status: ") + QString::number(response.status);
         return;
     }
-
-    frmDownload = new TfrmDownload();
-    const auto release = qScopeGuard([] {
-        frmDownload->hide();
-        frmDownload->deleteLater();
-        frmDownload = nullptr;
-    });
-    // An empty answer gives no progress call and so no announced length; it is taken as length 0.
-    if (!announcedSeen && response.body.isEmpty())
-        announced = 0;
-    if (announced < 0 || announced > std::numeric_limits<int>::max())
+    // An empty body never starts the window on its own.
+    if (!frmDownload && !badLength)
+        openWindow(response.contentLength);
+    if (badLength)
         throw EConvertError(QStringLiteral("'' ist kein gültiger Integerwert"));
-    frmDownload->show();
-    frmDownload->SetMaxBytes(int(announced));
-    for (qsizetype at = 0; at < response.body.size(); at += kStreamBlock) {
-        const QByteArray block = response.body.mid(at, kStreamBlock);
-        frmDownload->AddBytes(int(block.size()));
-        stream.append(block);
-    }
+    count(response.body.size());
+    stream.append(response.body);
 }
 
 QByteArray DownloadSmallFile(const QString& url) {

@@ -254,6 +254,44 @@ TEST(HttpClientTest, ProgressSeesEveryByteAndCanAbort) {
     }
 }
 
+TEST(HttpClientTest, ResponseStartComesBeforeTheBodyAndCanRefuseIt) {
+    const QByteArray archive(20000, 'z');
+    TinyListener server([&](const QByteArray& request) {
+        if (request.startsWith("GET /missing "))
+            return answer(404, QByteArray(3000, 'e'));
+        return answer(200, archive);
+    });
+    {
+        QList<QPair<long, qint64>> starts;
+        qint64 firstProgress = -2;
+        HttpRequest request;
+        request.url = HttpUrl(server.host(), "KVXDE.zip");
+        request.responseStart = [&](long status, qint64 total) {
+            starts.append({status, total});
+            return firstProgress == -2;   // nothing has been counted yet
+        };
+        request.progress = [&](qint64 received, qint64) {
+            if (firstProgress == -2)
+                firstProgress = received;
+            return true;
+        };
+        const HttpResponse response = HttpClient::Perform(request);
+        EXPECT_EQ(starts, (QList<QPair<long, qint64>>{{200, 20000}}));
+        EXPECT_EQ(response.body, archive);
+        EXPECT_EQ(response.contentLength, 20000);
+    }
+    {
+        HttpRequest request;
+        request.url = HttpUrl(server.host(), "missing");
+        request.responseStart = [](long status, qint64) { return status == 200; };
+        const HttpResponse response = HttpClient::Perform(request);
+        EXPECT_TRUE(response.connected);
+        EXPECT_EQ(response.status, 404);
+        EXPECT_TRUE(response.aborted);
+        EXPECT_TRUE(response.body.isEmpty());
+    }
+}
+
 TEST(HttpClientTest, InterceptorTakesEveryRequestWhileSet) {
     QList<QString> urls;
     HttpClient::SetInterceptorForTests([&](const HttpRequest& r) {
