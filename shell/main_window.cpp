@@ -256,6 +256,10 @@ bool TfrmKVXMain::FormCreate() {
         }
     }
 
+    // Log mode: the log window belongs to the main window; the sign-on shows it.
+    if (LogMode && !frmLog)
+        frmLog = new TfrmLog(this);
+
     if (FStandalone)
         SetExceptionDisplay([this](const std::exception_ptr& error) { AppException(error); });
 

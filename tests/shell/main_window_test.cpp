@@ -11,6 +11,7 @@
 #include "shell/main_window.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/halvex_server.h"
+#include "xmlclient/log_window.h"
 #include "xmlclient/transport.h"
 
 namespace {
@@ -72,6 +73,15 @@ TEST_F(MainWindowStart, StarterStartInTestModeReadsServerFromIni) {
     EXPECT_EQ(HalvexServer->Server, QStringLiteral("127.0.0.1:9999"));
     EXPECT_FALSE(HalvexServer->Production);
     EXPECT_TRUE(window.FUserDir.endsWith(QStringLiteral("/Sundrel/")));
+    // Log mode gives the window its log, which goes with it.
+    ASSERT_NE(frmLog, nullptr);
+    EXPECT_EQ(frmLog->parent(), &window);
+}
+
+TEST_F(MainWindowStart, NoLogWindowOutsideLogMode) {
+    TfrmKVXMain window({"halvex.exe", "-LoadFromStarter"});
+    ASSERT_TRUE(window.FormCreate());
+    EXPECT_EQ(frmLog, nullptr);
 }
 
 TEST_F(MainWindowStart, ServiceErrorsAndOtherExceptionsAreShown) {
