@@ -12,8 +12,6 @@
 
 #include <initializer_list>
 
-#include "platform/text_codec.h"
-
 namespace standin {
 
 namespace {
@@ -23,6 +21,17 @@ const QString kQvdTail = QStringLiteral("</QvdXmlResponse>\r\n");
 const QString kVembaHead =
     QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<VembaXmlResponse ver=\"1.0\">\r\n");
 const QString kVembaTail = QStringLiteral("</VembaXmlResponse>\r\n");
+
+// The stand-in speaks Latin-1, which covers the umlauts of its catalogue.
+QByteArray ToWire(const QString& text)
+{
+    return text.toLatin1();
+}
+
+QString FromWire(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes);
+}
 
 QString Esc(const QString& value)
 {

@@ -54,27 +54,27 @@ struct Hotel {
 };
 
 const Hotel kHotels[] = {
-    {10001, "HOTEL SOL Y MAR", "CALA MILLOR", "PMI", "SUN", "4", "H", "HP", "DZM", "lastmin", 499, kPauschal | kNurHotel,
+    {10001, "HOTEL SOL Y MAR", "CALA MILLOR", "PMI", "ALD", "4", "H", "HP", "DZM", "lastmin", 499, kPauschal | kNurHotel,
      {84, 212, 91, 86, 82, 88, 79}},
-    {10002, "PLAYA DORADA RESORT", "ALCUDIA", "PMI", "MAR", "3", "H", "AI", "DZ", "catalog", 429, kPauschal | kNurHotel,
+    {10002, "PLAYA DORADA RESORT", "ALCUDIA", "PMI", "BRT", "3", "H", "AI", "DZ", "catalog", 429, kPauschal | kNurHotel,
      {71, 95, 78, 70, 74, 80, 66}},
-    {10003, "CASA BLANCA", "PUERTO DE LA CRUZ", "TFS", "SUN", "3", "A", "OV", "AP1", "catalog", 389, kPauschal | kNurHotel,
+    {10003, "CASA BLANCA", "PUERTO DE LA CRUZ", "TFS", "ALD", "3", "A", "OV", "AP1", "catalog", 389, kPauschal | kNurHotel,
      {64, 40, 70, 60, 68, 75, 0}},
-    {10004, "DUNAS ALTAS", "CORRALEJO", "FUE", "ALP", "4", "H", "AI", "DZMB", "earlybird", 699, kPauschal,
+    {10004, "DUNAS ALTAS", "CORRALEJO", "FUE", "CVT", "4", "H", "AI", "DZMB", "earlybird", 699, kPauschal,
      {88, 133, 94, 90, 87, 86, 85}},
-    {10005, "PARQUE LUZ", "MASPALOMAS", "LPA", "MAR", "5", "H", "HP", "SU", "catalog", 899, kPauschal | kNurHotel,
+    {10005, "PARQUE LUZ", "MASPALOMAS", "LPA", "BRT", "5", "H", "HP", "SU", "catalog", 899, kPauschal | kNurHotel,
      {92, 301, 96, 93, 94, 90, 91}},
-    {10006, "KORAL BEACH", "SIDE", "AYT", "SUN", "5", "H", "AI", "DZL", "bestmin", 649, kPauschal,
+    {10006, "KORAL BEACH", "SIDE", "AYT", "ALD", "5", "H", "AI", "DZL", "bestmin", 649, kPauschal,
      {81, 540, 88, 82, 80, 84, 83}},
-    {10007, "LIMAN PALACE", "KEMER", "AYT", "ALP", "4", "H", "AI", "DZ", "lastmin", 549, kPauschal,
+    {10007, "LIMAN PALACE", "KEMER", "AYT", "CVT", "4", "H", "AI", "DZ", "lastmin", 549, kPauschal,
      {58, 77, 61, 55, 60, 62, 54}},
-    {10008, "MARMARIS KOY", "DALYAN", "DLM", "MAR", "3", "P", "HP", "DZ", "catalog", 459, kPauschal | kNurHotel,
+    {10008, "MARMARIS KOY", "DALYAN", "DLM", "BRT", "3", "P", "HP", "DZ", "catalog", 459, kPauschal | kNurHotel,
      {0, 0, 0, 0, 0, 0, 0}},
-    {10009, "MINOA GARDENS", "HERSONISSOS", "HER", "SUN", "4", "H", "HP", "DZG", "roulette", 579, kPauschal,
+    {10009, "MINOA GARDENS", "HERSONISSOS", "HER", "ALD", "4", "H", "HP", "DZG", "roulette", 579, kPauschal,
      {76, 64, 83, 78, 72, 80, 74}},
-    {10010, "ALPENHOF", "SÖLDEN", "TIR", "ALP", "4", "H", "HP", "DZ", "catalog", 389, kAuto | kNurHotel,
+    {10010, "ALPENHOF", "SÖLDEN", "TIR", "CVT", "4", "H", "HP", "DZ", "catalog", 389, kAuto | kNurHotel,
      {87, 58, 93, 88, 91, 89, 86}},
-    {10011, "SEEBLICK", "VELDEN", "KTN", "SUN", "3", "G", "FR", "EZ", "catalog", 299, kAuto,
+    {10011, "SEEBLICK", "VELDEN", "KTN", "ALD", "3", "G", "FR", "EZ", "catalog", 299, kAuto,
      {69, 22, 73, 66, 71, 77, 62}},
 };
 
@@ -87,11 +87,11 @@ struct Flight {
 };
 
 const Flight kFlights[] = {
-    {"SUN", "PMI", "Pelora Air", "PL", 189},
-    {"MAR", "PMI", "Halvex Jet", "HJ", 159},
-    {"SUN", "AYT", "Pelora Air", "PL", 259},
-    {"ALP", "LPA", "Sundrel Wings", "SW", 319},
-    {"MAR", "HER", "Halvex Jet", "HJ", 229},
+    {"ALD", "PMI", "Pelora Air", "PL", 189},
+    {"BRT", "PMI", "Halvex Jet", "HJ", 159},
+    {"ALD", "AYT", "Pelora Air", "PL", 259},
+    {"CVT", "LPA", "Sundrel Wings", "SW", 319},
+    {"BRT", "HER", "Halvex Jet", "HJ", 229},
 };
 
 struct Airport {
@@ -100,7 +100,7 @@ struct Airport {
 };
 const Airport kDepartures[] = {{"FRA", "Frankfurt"}, {"DUS", "Düsseldorf"}, {"MUC", "München"}};
 
-const char* kOperators[] = {"SUN", "MAR", "ALP"};
+const char* kOperators[] = {"ALD", "BRT", "CVT"};
 
 // ---------------------------------------------------------------------------------------------
 // Reading the request document leniently.

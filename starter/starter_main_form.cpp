@@ -64,19 +64,31 @@ void removeIfThere(const QString& path) {
         throw EOSError(QString::fromLocal8Bit(ec.message().c_str()));
 }
 
-// Moves every file of staging to the same place below target, replacing what is there.
-void moveIntoPlace(const QString& staging, const QString& target) {
-    QDirIterator it(staging, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+// Moves everything unpacked into staging to the same place below target, replacing what is there;
+// folders of the archive are created even when empty. lastFile goes last: when any other file
+// cannot be moved, the program that was there stays the one that is started.
+void moveIntoPlace(const QString& staging, const QString& target, const QString& lastFile) {
     const QDir from(staging);
     const QDir to(target);
+    QStringList files;
+    QDirIterator it(staging, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString source = it.next();
-        const QString relative = from.relativeFilePath(source);
+        const QString relative = from.relativeFilePath(it.next());
+        if (!it.fileInfo().isDir()) {
+            files << relative;
+        } else if (!QDir().mkpath(to.filePath(relative))) {
+            throw EOSError(QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(relative));
+        }
+    }
+    if (files.removeAll(lastFile) > 0)
+        files << lastFile;
+    for (const QString& relative : files) {
         const QString destination = to.filePath(relative);
         if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
             throw EOSError(QStringLiteral("Ordner für %1 kann nicht angelegt werden").arg(relative));
         std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(source).toStdString(),
+        std::filesystem::rename(QFile::encodeName(from.filePath(relative)).toStdString(),
                                 QFile::encodeName(destination).toStdString(), ec);
         if (ec)
             throw EOSError(QStringLiteral("%1: %2").arg(relative, QString::fromLocal8Bit(ec.message().c_str())));
@@ -249,7 +261,7 @@ void TfrmKVXStarterMain::UpdateProgram() {
             if (QFileInfo::exists(stagedClient))
                 QFile::setPermissions(stagedClient, kExecutable);   // archives from Windows carry no modes
             try {
-                moveIntoPlace(staging, m_env.folder);
+                moveIntoPlace(staging, m_env.folder, kClientFile);
             } catch (...) {
                 DeleteFolder(staging);
                 if (!QFileInfo::exists(client))
@@ -309,6 +321,9 @@ void TfrmKVXStarterMain::UpdateStarter() {
         archive.Close();
         if (!starter)
             throw PlatformError(kStarterDownloadError.arg(QStringLiteral("Eintrag KVXstarter.exe fehlt")));
+        // The client swaps in whatever is left here: an empty file would leave no starter at all.
+        if (starter->isEmpty())
+            throw PlatformError(kStarterDownloadError.arg(QStringLiteral("Eintrag KVXstarter.exe ist leer")));
         // Written whole under another name first, so that the client never swaps in half a file.
         saveFile(inFolder(kStarterDown), *starter);
         QFile::setPermissions(inFolder(kStarterDown), kExecutable);

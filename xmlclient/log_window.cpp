@@ -35,44 +35,65 @@ void Blank(QString& text, qsizetype from, qsizetype to)
         text[i] = QLatin1Char('*');
 }
 
-// Masks the value after every occurrence of opener up to closer, where opener follows a blank
-// (or the encoder's '+', or stands at the start), so that "xpwd=" is no match.
-void MaskAttribute(QString& text, const QString& opener, const QString& closer, bool encoded)
+// Masks in out the value after every occurrence of opener in source up to closer, where opener
+// follows a blank (or the encoder's '+', or stands at the start), so that "xpwd=" is no match.
+// Every search runs on the unmasked source: a password masked first must not hide an attribute name
+// (a password "n" would otherwise turn cnb=" into c*b=" and leave the card number in the clear).
+void MaskAttribute(const QString& source, QString& out, const QString& opener, const QString& closer, bool encoded)
 {
     qsizetype pos = 0;
-    while ((pos = text.indexOf(opener, pos)) >= 0) {
+    while ((pos = source.indexOf(opener, pos)) >= 0) {
         const qsizetype valueStart = pos + opener.size();
         bool boundary = pos == 0;
         if (!boundary) {
-            const QChar before = text.at(pos - 1);
+            const QChar before = source.at(pos - 1);
             boundary = before.isSpace() || (encoded && before == QLatin1Char('+'))
-                || (encoded && pos >= 3 && (text.mid(pos - 3, 3) == QLatin1String("%0A")
-                                            || text.mid(pos - 3, 3) == QLatin1String("%09")
-                                            || text.mid(pos - 3, 3) == QLatin1String("%0D")));
+                || (encoded && pos >= 3 && (source.mid(pos - 3, 3) == QLatin1String("%0A")
+                                            || source.mid(pos - 3, 3) == QLatin1String("%09")
+                                            || source.mid(pos - 3, 3) == QLatin1String("%0D")));
         }
         if (!boundary) {
             pos = valueStart;
             continue;
         }
-        const qsizetype valueEnd = text.indexOf(closer, valueStart);
+        const qsizetype valueEnd = source.indexOf(closer, valueStart);
         if (valueEnd < 0) {
-            Blank(text, valueStart, text.size());
+            Blank(out, valueStart, out.size());
             return;
         }
-        Blank(text, valueStart, valueEnd);
+        Blank(out, valueStart, valueEnd);
         pos = valueEnd + closer.size();
     }
 }
 
-void MaskEvery(QString& text, const QString& secret)
+void MaskEvery(const QString& source, QString& out, const QString& secret)
 {
     if (secret.isEmpty())
         return;
     qsizetype pos = 0;
-    while ((pos = text.indexOf(secret, pos)) >= 0) {
-        Blank(text, pos, pos + secret.size());
+    while ((pos = source.indexOf(secret, pos)) >= 0) {
+        Blank(out, pos, pos + secret.size());
         pos += secret.size();
     }
+}
+
+QString MaskAll(const QString& text, const QStringList& passwords)
+{
+    QString out = text;
+    for (const QString& password : passwords) {
+        MaskEvery(text, out, password);
+        if (!password.isEmpty()) {
+            const QString encoded = FormEncode(password);
+            if (encoded != password)
+                MaskEvery(text, out, encoded);
+        }
+    }
+    static const std::array<const char*, 4> names = {"pwd", "cnb", "ano", "num"};
+    for (const char* name : names) {
+        MaskAttribute(text, out, QLatin1String(name) + QStringLiteral("=\""), kQuote, false);
+        MaskAttribute(text, out, QLatin1String(name) + QStringLiteral("%3D%22"), kEncodedQuote, true);
+    }
+    return out;
 }
 
 // The root's pwd value between opener and terminator; false when the root carries none.
@@ -122,19 +143,7 @@ QString HeaderPassword(const QString& request)
 
 QString MaskSecrets(const QString& text, const QString& password)
 {
-    QString out = text;
-    MaskEvery(out, password);
-    if (!password.isEmpty()) {
-        const QString encoded = FormEncode(password);
-        if (encoded != password)
-            MaskEvery(out, encoded);
-    }
-    static const std::array<const char*, 4> names = {"pwd", "cnb", "ano", "num"};
-    for (const char* name : names) {
-        MaskAttribute(out, QLatin1String(name) + QStringLiteral("=\""), kQuote, false);
-        MaskAttribute(out, QLatin1String(name) + QStringLiteral("%3D%22"), kEncodedQuote, true);
-    }
-    return out;
+    return MaskAll(text, {password});
 }
 
 QString MaskSecrets(const QString& text)
@@ -161,21 +170,27 @@ QString UniformLineBreaks(const QString& text)
     return out;
 }
 
-QStringList FormatRequestLog(const QString& request)
+QString ShownRequest(const QString& request)
 {
     QString shown;
     if (!FormDecode(request, shown))
         shown = request;
+    return shown;
+}
+
+QStringList FormatRequestLog(const QString& request)
+{
     QStringList lines{QString(), kRequestStartLine};
-    lines += SplitLines(MaskSecrets(shown));
+    lines += SplitLines(MaskSecrets(ShownRequest(request)));
     lines << kRequestEndLine;
     return lines;
 }
 
-QStringList FormatAnswerLog(const QString& answer)
+QStringList FormatAnswerLog(const QString& answer, const QString& requestPassword)
 {
+    const QString text = UniformLineBreaks(answer);
     QStringList lines{QString(), kResponseStartLine};
-    lines += SplitLines(MaskSecrets(UniformLineBreaks(answer)));
+    lines += SplitLines(MaskAll(text, {requestPassword, HeaderPassword(text)}));
     lines << kResponseEndLine;
     return lines;
 }
@@ -246,11 +261,12 @@ void TfrmLog::AddLines(const QStringList& lines)
 void TfrmLog::LogRequest(const QString& Request)
 {
     AddLines(FormatRequestLog(Request));
+    m_requestPassword = HeaderPassword(ShownRequest(Request));
 }
 
 void TfrmLog::LogAnswer(const QString& Answer)
 {
-    AddLines(FormatAnswerLog(Answer));
+    AddLines(FormatAnswerLog(Answer, m_requestPassword));
 }
 
 QStringList TfrmLog::Lines() const

@@ -26,7 +26,10 @@ QString UniformLineBreaks(const QString& text);
 // The lines the window adds for a request and for an answer: an empty line, the start line, the
 // (form-decoded, masked) text split into lines, the end line.
 QStringList FormatRequestLog(const QString& request);
-QStringList FormatAnswerLog(const QString& answer);
+// An answer may echo the password of the request before it: requestPassword is masked in it too.
+QStringList FormatAnswerLog(const QString& answer, const QString& requestPassword = QString());
+// The request as the window shows it: form-decoded, or as it came when it does not decode.
+QString ShownRequest(const QString& request);
 
 inline const QString kRequestStartLine = QStringLiteral("+++++++++++ Request Start ++++++++++++++++");
 inline const QString kRequestEndLine = QStringLiteral("*********** Request End ******************");
@@ -65,6 +68,7 @@ private:
     void FormShow();
     void AddLines(const QStringList& lines);
     int m_lineCount = 0;
+    QString m_requestPassword;   // of the request logged last, masked in the answer that follows
 };
 
 // The program-wide log window; null outside log mode.

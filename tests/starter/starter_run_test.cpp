@@ -102,7 +102,8 @@ protected:
                                              standin::VersionFileText(client, starter)));
         publishArchive(QStringLiteral("KVXDE.zip"),
                        {{"halvex.exe", program(client), 0755u, false},
-                        {"PrintQVD.rav", "new report", {}, false}},
+                        {"PrintQVD.rav", "new report", {}, false},
+                        {"Abfragen/", {}, {}, false}},
                        folder);
         publishArchive(QStringLiteral("Skins.zip"),
                        {{"blue.qss", "blue", {}, false}, {"sub/x.qss", "x", {}, false}}, folder);
@@ -184,6 +185,8 @@ TEST_F(StarterRun, ClientUpdateReplacesClientReportAndSkins) {
                                             "halvex.exe.bak", "kvxstarter.exe"}));
     EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/version.txt", "/kvx/KVXDE.zip", "/kvx/KVXDE.zip.sig",
                                                    "/kvx/Skins.zip", "/kvx/Skins.zip.sig"}));
+    // A folder of the archive is there even when it is empty.
+    EXPECT_TRUE(QFileInfo(app + QStringLiteral("/Abfragen")).isDir());
     // The new client is the one that runs.
     EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
 }
@@ -301,14 +304,51 @@ TEST_F(StarterRun, ArchiveWritingOutsideItsFolderIsRefusedBeforeAnythingChanges)
     }
 }
 
-TEST_F(StarterRun, StarterArchiveWithoutTheStarterEntry) {
-    publish(kClientVersion, QStringLiteral("1.0.0.74"));
-    publishArchive(QStringLiteral("KVXstarter.zip"), {{"readme.txt", "no starter here", {}, false}});
+TEST_F(StarterRun, StarterArchiveWithoutAUsableStarterEntry) {
+    // The client would swap in whatever "kvxstarter.down" holds, so nothing empty may be left there.
+    const struct {
+        const char* what;
+        QList<standin::ZipEntry> entries;
+        const char* reason;
+    } cases[] = {
+        {"entry missing", {{"readme.txt", "no starter here", {}, false}}, "Eintrag KVXstarter.exe fehlt"},
+        {"entry empty", {{"KVXstarter.exe", {}, 0755u, false}}, "Eintrag KVXstarter.exe ist leer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox::ClearShown();
+        QFile::remove(app + QStringLiteral("/client_run.txt"));
+        publish(kClientVersion, QStringLiteral("1.0.0.74"));
+        publishArchive(QStringLiteral("KVXstarter.zip"), c.entries);
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(MessageBox::ShownTexts(),
+                  QStringList{QStringLiteral("Fehler beim Download der aktuellen Starter-Version! Fehlernummer: ") +
+                              QString::fromUtf8(c.reason)});
+        EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/kvxstarter.down")));
+        EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/KVXstarter.zip")));
+        EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
+    }
+}
+
+TEST_F(StarterRun, FileThatCannotBeMovedIntoPlaceKeepsTheOldClient) {
+    // A folder stands where the new archive puts a file: that file cannot be moved into place.
+    const QString blocked[] = {QStringLiteral("a.txt"), QStringLiteral("m.txt"), QStringLiteral("z.txt")};
+    QList<standin::ZipEntry> entries{{"halvex.exe", program(QStringLiteral("3.0.0.20")), 0755u, false}};
+    for (const QString& name : blocked) {
+        entries.append({name, "new", {}, false});
+        writeFile(app + u'/' + name + QStringLiteral("/keep"), "in the way");
+    }
+    publish(QStringLiteral("3.0.0.20"), kStarterVersion);
+    publishArchive(QStringLiteral("KVXDE.zip"), entries);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(MessageBox::ShownTexts(),
-              QStringList{"Fehler beim Download der aktuellen Starter-Version! Fehlernummer: Eintrag KVXstarter.exe fehlt"});
-    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/kvxstarter.down")));
-    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/KVXstarter.zip")));
+    ASSERT_EQ(MessageBox::ShownTexts().size(), 1);
+    EXPECT_EQ(MessageBox::ShownBoxes().first().kind, MessageBox::System);
+    // The old client stays in place, beside its backup, and is the one started; the next start tries again.
+    EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe")), kClientVersion);
+    EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe.bak")), kClientVersion);
+    EXPECT_TRUE(QFileInfo(app + QStringLiteral("/halvex.exe")).isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/.KVXDE.new")));
+    EXPECT_EQ(readFile(app + QStringLiteral("/Skins/old.qss")), "old skin");
     EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
 }
 

@@ -89,6 +89,9 @@ TEST(MaskSecrets, Table)
         {"<r pwd=\"a\"b\" typ=\"u\"><k t=\"a\"b!\"/>", "a\"b", "<r pwd=\"***\" typ=\"u\"><k t=\"***!\"/>"},
         {"%3Cr+pwd%3D%22a%22b%22+typ%3D%22u%22%3E", "a\"b", "%3Cr+pwd%3D%22*****%22+typ%3D%22u%22%3E"},
         {"%3Cr+cnb%3D%224111%22%0Anum%3D%2212%22", "", "%3Cr+cnb%3D%22****%22%0Anum%3D%22**%22"},
+        // a short password inside an attribute name does not hide that attribute's value
+        {"<r pwd=\"n\" typ=\"u\"><p cnb=\"4111\" ano=\"DE12\"/>", "n",
+         "<r pwd=\"*\" typ=\"u\"><p c*b=\"****\" a*o=\"****\"/>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MaskSecrets(c.text, c.password), c.out) << c.text.toStdString();
@@ -141,6 +144,15 @@ TEST_F(LogWindow, AppendsBlocksAndClears)
     EXPECT_TRUE(form.Lines().isEmpty());
     form.LogAnswer("x");
     EXPECT_EQ(form.Lines(), (QStringList{"", kResponseStartLine, "x", kResponseEndLine}));
+}
+
+TEST_F(LogWindow, AnAnswerEchoingTheRequestsPasswordIsMaskedWhole)
+{
+    form.LogRequest(SearchEnvelope(Header("a\"bc"), "<search/>"));
+    form.LogAnswer("<echo pwd=\"a\"bc\" x=\"1\"/>");
+    const QStringList lines = form.Lines();
+    EXPECT_EQ(lines.mid(lines.indexOf(kResponseStartLine) + 1, 1), QStringList{"<echo pwd=\"****\" x=\"1\"/>"});
+    EXPECT_FALSE(form.memLog->toPlainText().contains("bc"));
 }
 
 TEST_F(LogWindow, SaveWritesTheLinesAndAddsTheExtension)

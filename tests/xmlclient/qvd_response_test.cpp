@@ -8,6 +8,12 @@
 
 #include "platform/errors.h"
 #include "platform/text_codec.h"
+#include "standin/standin_server.h"
+#include "xmlclient/backoffice_requests.h"
+#include "xmlclient/booking_requests.h"
+#include "xmlclient/halvex_server.h"
+#include "xmlclient/qvd_request.h"
+#include "xmlclient/transport.h"
 
 namespace {
 
@@ -357,6 +363,161 @@ TEST(ParseQVDResponse, ExistingListsAreAddedTo)
     EXPECT_EQ(r.Operator->Count(), 2);
     EXPECT_EQ(V(r.Operator.get(), "mst"), QStringLiteral("1"));
     EXPECT_TRUE(r.Raw.contains(QLatin1String("mst=\"2\"")));
+}
+
+// The stand-in's booking answers, sent through the transport and read by the parsers; compressed
+// answers are asked for, so the form-encoded admin request must be recognised as asking too.
+class StandInBookingAnswers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Start(0));
+        server.SetDefaultAnswers(true);
+        saved = std::move(HalvexServer);
+        HalvexServer = std::make_unique<THalvexServer>();
+        HalvexServer->SetServer(server.HostPort());
+        HalvexServer->SetScript(QStringLiteral("vembaxml.php"));
+    }
+    void TearDown() override
+    {
+        server.Stop();
+        HalvexServer = std::move(saved);
+    }
+
+    static THalvexHeader Header(const char* typ)
+    {
+        THalvexHeader h;
+        h.Ver = QStringLiteral("1.0");
+        h.Usr = QStringLiteral("anna");
+        h.Pwd = QStringLiteral("geheim");
+        h.Typ = QString::fromLatin1(typ);
+        h.Lng = QStringLiteral("de");
+        h.Enc = QStringLiteral("gzip");
+        return h;
+    }
+
+    static QString Send(const QString& body)
+    {
+        QString answer;
+        GetHalvexXML(ToWire(body), 0, answer);
+        return answer;
+    }
+
+    standin::Server server;
+    std::unique_ptr<THalvexServer> saved;
+};
+
+TEST_F(StandInBookingAnswers, FillThenSendTheMask)
+{
+    THalvexFillQVDParams fill;
+    fill.Header = Header("info");
+    fill.Typ = QStringLiteral("fillqvd");
+    fill.Hsc = QStringLiteral("H10001-2-20240612");
+    fill.Rem = QStringLiteral("QMRW");
+    fill.Epc = QStringLiteral("3");
+    fill.Ka1 = QStringLiteral("7");
+    TQVDResponse filled;
+    ParseQVDResponse(Send(BuildFillQVDXML(fill)), &filled);
+    EXPECT_EQ(V(filled.Admin.get(), "rem"), QStringLiteral("QMRW"));
+    EXPECT_EQ(V(filled.Operator.get(), "psn"), QStringLiteral("3"));
+    ASSERT_TRUE(filled.Services && filled.Travellers);
+    EXPECT_EQ(V(filled.Services.get(), "itc"), QStringLiteral("2"));
+    EXPECT_EQ(V(SubList(filled.Services.get(), 0), "cod"), QStringLiteral("10001"));
+    EXPECT_EQ(V(filled.Travellers.get(), "itc"), QStringLiteral("3"));
+    EXPECT_EQ(V(SubList(filled.Travellers.get(), 2), "typ"), QStringLiteral("K"));
+    EXPECT_EQ(V(SubList(filled.Travellers.get(), 2), "age"), QStringLiteral("7"));
+
+    for (const char* act : {"B", "DR"}) {
+        SCOPED_TRACE(act);
+        TQVDRequest request;
+        request.Header = Header("admin");
+        request.Admin = {QStringLiteral("through"), QString(), QStringLiteral("attachment"), QString(), QString(),
+                         QStringLiteral("T1"), QStringLiteral("no"), QStringLiteral("QVDD")};
+        request.SetOperator(QStringLiteral("<operator typ=\"\" act=\"%1\" knd=\"P\" toc=\"SUN\" psn=\"1\" pgc=\"\" "
+                                           "mfz=\"\" agt=\"4711\" prc=\"\" pr2=\"\" clt=\"\" exp=\"\" mst=\"\" bst=\"\" />")
+                                .arg(QLatin1String(act)));
+        request.SetServices(QStringLiteral("<services itc=\"1\"><service id=\"1\" mrk=\"\" typ=\"H\" cod=\"10001\" "
+                                           "opt=\"DZ\" op2=\"HP\" alc=\"1\" cnt=\"1\" vnd=\"120624\" bsd=\"190624\" "
+                                           "agn=\"1\" /></services>"));
+        request.SetCustomer(QStringLiteral("<customer sur=\"Müller & Söhne\" pre=\"Jörg\" str=\"\" zip=\"\" cty=\"\" "
+                                           "add=\"\" tel=\"+49 40\" tlf=\"\" rmk=\"\" csn=\"\"/>"));
+        request.SetTravellers(QStringLiteral("<travellers itc=\"1\"><traveller id=\"1\" typ=\"H\" sur=\"Müller\" "
+                                             "pre=\"Jörg\" age=\"\" /></travellers>"));
+        request.SetAttachment(QStringLiteral("<attachment cny=\"\" eml=\"j@example.org\" fax=\"\" mob=\"\" csn=\"\" "
+                                             "ast=\"1\" arm=\"\" anm=\"MW\" />"));
+        TQVDResponse sent;
+        ParseQVDResponse(Send(BuildAdminXML(request)), &sent);
+        EXPECT_EQ(V(sent.Admin.get(), "rtc"), QStringLiteral("1"));
+        EXPECT_FALSE(V(sent.Admin.get(), "bkc").isEmpty());
+        EXPECT_EQ(V(sent.Operator.get(), "act"), QLatin1String(act));
+        EXPECT_FALSE(V(sent.Operator.get(), "mst").isEmpty());
+        EXPECT_EQ(V(sent.Operator.get(), "bst"), QStringLiteral("B1"));
+        // Values travel form-encoded and come back as the service stores them.
+        EXPECT_EQ(V(sent.Customer.get(), "sur"), QStringLiteral("Müller &amp; Söhne"));
+        EXPECT_EQ(V(sent.Customer.get(), "tel"), QStringLiteral("+49 40"));
+        EXPECT_EQ(V(SubList(sent.Services.get(), 0), "sst"), QStringLiteral("OK"));
+        EXPECT_EQ(V(SubList(sent.Travellers.get(), 0), "pre"), QStringLiteral("Jörg"));
+        EXPECT_EQ(V(sent.Attachment.get(), "eml"), QStringLiteral("j@example.org"));
+        EXPECT_EQ(Lines(sent.InfoLines.get()), QStringList{QStringLiteral("Alle Angaben ohne Gewähr.")});
+        EXPECT_EQ(bool(sent.Confirm), QLatin1String(act) == QLatin1String("DR"));
+        if (sent.Confirm) {
+            EXPECT_EQ(Lines(sent.Confirm->DetailLines.get()), QStringList{QStringLiteral("120624 H 10001")});
+        }
+    }
+}
+
+TEST_F(StandInBookingAnswers, ExistingBookingChangeCancelAndList)
+{
+    THalvexFillQVDParams display;
+    display.Header = Header("admin");
+    display.Typ = QStringLiteral("display");
+    display.Bkc = QStringLiteral("20417");
+    display.Rem = QStringLiteral("QVDD");
+    TQVDResponse booking;
+    ParseQVDResponse(Send(BuildAttachmentXML(display)), &booking);
+    EXPECT_EQ(V(booking.Admin.get(), "bkc"), QStringLiteral("20417"));
+    EXPECT_EQ(V(booking.Customer.get(), "sur"), QStringLiteral("Müller"));
+    ASSERT_TRUE(booking.Attachment);
+    ASSERT_EQ(booking.Attachment->SubItems->Count(), 1);
+    EXPECT_TRUE(Lines(booking.Attachment->SubItems->ItemAs<TStringList>(0)).contains(QStringLiteral("Rückruf erbeten")));
+
+    display.Bkc = QStringLiteral("99999");
+    EXPECT_THROW(Send(BuildAttachmentXML(display)), EHalvexXml);
+
+    TQVDAdminChangeRequest change;
+    change.Header = Header("admin");
+    change.SetAdmin(QStringLiteral("<admin typ=\"change\" sub=\"\" opt=\"\" bkc=\"20417\" >"));
+    change.SetComment(QStringLiteral("<comment>Meerblick</comment>"));
+    change.SetAttachment(QStringLiteral("<attachment cny=\"de\" eml=\"\" fax=\"\" mob=\"\" ast=\"1\" arm=\"\" anm=\"\" >"
+                                        "</attachment>"));
+    TQVDResponse changed;
+    ParseQVDResponse(Send(BuildAdminChangeXML(change)), &changed);
+    EXPECT_EQ(V(changed.Admin.get(), "rtc"), QStringLiteral("1"));
+    EXPECT_EQ(V(changed.Admin.get(), "bkc"), QStringLiteral("20417"));
+
+    THalvexBookingParams cancel;
+    cancel.Header = Header("booking");
+    cancel.Booking = QStringLiteral("<booking typ=\"cancel\" bkc=\"20417\" tml=\"T1\" prd=\"no\" rem=\"QVDD\" toc=\"\" >");
+    TKVXBookingResponse cancelled;
+    ParseBookingResponse(Send(BuildBookingXML(cancel)), &cancelled);
+    EXPECT_EQ(cancelled.Booking->GetValue(QStringLiteral("rtc")), QStringLiteral("25"));
+    EXPECT_EQ(cancelled.InfoLines->Count(), 1);
+
+    TQVDBackofficeRequest bo;
+    bo.Header = Header("backoffice");
+    bo.SetBackoffice(QStringLiteral("<backoffice typ=\"list\" bkc=\"\" subtyp=\"\" che=\"0\">"));
+    TQVDBackofficeResponseList all;
+    ParseBackofficeResponse(Send(BuildBackofficeXML(bo, 0)), &all);
+    EXPECT_EQ(TQVDResponse::ValueOf(all.Attrs.get(), QStringLiteral("rcc")), QStringLiteral("2"));
+    ASSERT_EQ(all.Count(), 2);
+    EXPECT_EQ(V(all.GetItem(1)->Transaction.get(), "bkc"), QStringLiteral("20388"));
+    EXPECT_EQ(all.GetItem(0)->Travellers->Count(), 8);
+
+    bo.SetBackoffice(QStringLiteral("<backoffice typ=\"detail\" bkc=\"20388\" subtyp=\"\" che=\"0\">"));
+    TQVDBackofficeResponseList one;
+    ParseBackofficeResponse(Send(BuildBackofficeXML(bo, 0)), &one);
+    ASSERT_EQ(one.Count(), 1);
+    EXPECT_EQ(V(one.GetItem(0)->Customer.get(), "cty"), QStringLiteral("Köln"));
 }
 
 }  // namespace

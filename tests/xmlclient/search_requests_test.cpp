@@ -43,7 +43,7 @@ const QByteArray kHead =
 
 const QByteArray kFragments =
     "<date vnd=\"01.06.2025\" bsd=\"30.06.2025\" tdc=\"\" tdm=\"7\" tdx=\"14\" fmt=\"\" />"
-    "<operator opi=\"SUN,MAR\" opx=\"\" />"
+    "<operator opi=\"ALD,BRT\" opx=\"\" />"
     "<home hmr=\"\" hmi=\"FRA\" hmx=\"\" />"
     "<destination dsr=\"\" dsi=\"PMI\" dsx=\"\" />"
     "<hotel stc=\"4\" zac=\"\" vpc=\"HP,VP,AI,LP\" htn=\"A%26B\" hon=\"\" />"
@@ -61,7 +61,7 @@ THalvexSearchParams SampleParams(const char* typ, const char* sub, const char* o
     p.Opt = QStringLiteral("media:cache,evaluation");
     p.Epc = QStringLiteral("2");
     p.DateXml = QStringLiteral("<date vnd=\"01.06.2025\" bsd=\"30.06.2025\" tdc=\"\" tdm=\"7\" tdx=\"14\" fmt=\"\" />");
-    p.OperatorXml = QStringLiteral("<operator opi=\"SUN,MAR\" opx=\"\" />");
+    p.OperatorXml = QStringLiteral("<operator opi=\"ALD,BRT\" opx=\"\" />");
     p.HomeXml = QStringLiteral("<home hmr=\"\" hmi=\"FRA\" hmx=\"\" />");
     p.DestinationXml = QStringLiteral("<destination dsr=\"\" dsi=\"PMI\" dsx=\"\" />");
     p.HotelXml = QStringLiteral("<hotel stc=\"4\" zac=\"\" vpc=\"HP,VP,AI,LP\" htn=\"A%26B\" hon=\"\" />");
