@@ -1,0 +1,73 @@
+// The real program, started the way the starter starts it, signs on against the stand-in.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "standin/standin_server.h"
+
+namespace {
+
+bool Contains(const std::vector<standin::RecordedRequest>& requests, const QByteArray& text) {
+    for (const auto& r : requests)
+        if (r.XmlDocument().contains(text) || r.raw.contains(text))
+            return true;
+    return false;
+}
+
+TEST(Program, SignsOnFromTheCommandLineAndLoadsTheCodeLists) {
+    standin::Server service;
+    ASSERT_TRUE(service.Start());
+    service.SetDefaultAnswers(true);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir d(dir.path());
+    const QString program = d.filePath(QStringLiteral("halvex.exe"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HALVEX_BINARY_DIR "/halvex.exe"), program));
+    QFile ini(d.filePath(QStringLiteral("halvex.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Server]\r\nvemba=" + service.HostPort().toLatin1() + "\r\n[Sicherungsscheine]\r\nHost=" +
+              service.HostPort().toLatin1() + "\r\n[Options]\r\nzipped=1\r\n");
+    ini.close();
+
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), d.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), d.filePath(QStringLiteral("config")));
+    client.setProcessEnvironment(env);
+    client.setWorkingDirectory(dir.path());
+    client.start(program, {QStringLiteral("-LoadFromStarter"), QStringLiteral("test"),
+                           QStringLiteral("username=agentur1"), QStringLiteral("passwort=geheim"),
+                           QStringLiteral("expedient=EX1")});
+    ASSERT_TRUE(client.waitForStarted(10000));
+
+    // The sign-on is done once the operator list has been asked for and the certificate list fetched.
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() &&
+           !(Contains(service.Requests(), "sub=\"toc\"") && Contains(service.Requests(), "list_files_jpg")))
+        QThread::msleep(50);
+    const auto requests = service.Requests();
+    client.kill();
+    client.waitForFinished(5000);
+
+    ASSERT_FALSE(requests.empty());
+    // The first request is the user check with the credentials of the command line.
+    const QByteArray first = requests.front().XmlDocument();
+    EXPECT_TRUE(first.contains("usr=\"agentur1\"")) << first.constData();
+    EXPECT_TRUE(first.contains("pwd=\"geheim\"")) << first.constData();
+    EXPECT_TRUE(first.contains("typ=\"user\"")) << first.constData();
+    for (const QByteArray list : {"sub=\"ahc\"", "sub=\"zac\"", "sub=\"hki\"", "sub=\"toc\""})
+        EXPECT_TRUE(Contains(requests, list)) << list.constData();
+    EXPECT_TRUE(Contains(requests, "list_files_jpg"));
+    for (const auto& r : requests)
+        if (r.method == "POST")
+            EXPECT_EQ(r.Header("User-Agent"), QByteArray("KVXD:/1.0"));
+}
+
+}  // namespace
