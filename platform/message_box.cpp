@@ -93,6 +93,10 @@ bool MessageBox::Confirm(const QString& text, QWidget* parent) {
     return show(Confirmation, iconOf(Confirmation), captionOf(Confirmation), text, true, parent) == Yes;
 }
 
+bool MessageBox::Confirm(const QString& text, QWidget* parent, const QString& caption) {
+    return show(Confirmation, iconOf(Confirmation), caption, text, true, parent) == Yes;
+}
+
 void MessageBox::ShowSystem(const QString& caption, const QString& text, Kind icon, QWidget* parent) {
     show(System, iconOf(icon), caption, text, false, parent);
 }

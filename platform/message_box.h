@@ -20,6 +20,8 @@ public:
     static void ShowWarning(const QString& text, QWidget* parent = nullptr);
     // Confirmation with Yes and No; true for Yes.
     static bool Confirm(const QString& text, QWidget* parent = nullptr);
+    // The same with a caption of its own.
+    static bool Confirm(const QString& text, QWidget* parent, const QString& caption);
     // The plain system box with a caption of its own, an icon of the kind and an OK button.
     static void ShowSystem(const QString& caption, const QString& text, Kind icon = Error,
                            QWidget* parent = nullptr);

@@ -161,7 +161,9 @@ void TFLogIn::FormCreate() {
 
 void TFLogIn::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Guarded([this] { FormShow(); });
+    // A window restored from the task bar is not shown anew: what was typed stays.
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
 }
 
 void TFLogIn::FormShow() {
@@ -315,12 +317,16 @@ bool TFLogIn::CloseMainWindow() {
 void TFLogIn::closeEvent(QCloseEvent* event) {
     if (SkinBox->currentIndex() >= 0)
         SetSkin(SkinBox->currentIndex());
-    if (Tag == 1 && !CloseMainWindow()) {
-        // The user declined to end the program: the switch dialog stays, the only window left.
-        event->ignore();
+    if (Tag != 1) {
+        QDialog::closeEvent(event);
         return;
     }
-    QDialog::closeEvent(event);
+    // The switch dialog goes with the main window; QDialog's own handling would route the close
+    // through reject() again and keep the dialog open.
+    if (CloseMainWindow())
+        event->accept();
+    else
+        event->ignore();   // the user declined to end the program: the dialog stays, the only window left
 }
 
 void TFLogIn::reject() {

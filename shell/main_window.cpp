@@ -220,6 +220,9 @@ void TfrmKVXMain::CreateTopPanel() {
     connect(MainLogOffBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainLogOffBtnClick(); }); });
     connect(MainCloseBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainCloseBtnClick(); }); });
     TopPanel->resize(TopPanel->sizeHint());
+    // As the page control's corner widget the panel stays at the right edge of the tab row and the
+    // tabs make room for it instead of running under it.
+    pcMain->setCornerWidget(TopPanel, Qt::TopRightCorner);
 }
 
 bool TfrmKVXMain::FormCreate() {
@@ -604,7 +607,8 @@ void TfrmKVXMain::MainLogOffBtnClick() {
 void TfrmKVXMain::MainCloseBtnClick() { close(); }
 
 bool TfrmKVXMain::FormCloseQuery() {
-    const bool yes = MessageBox::Confirm(QString::fromUtf8(kCloseQuestionText), this);
+    const bool yes =
+        MessageBox::Confirm(QString::fromUtf8(kCloseQuestionText), this, QString::fromUtf8(kCloseQuestionCaption));
     if (SkinBox->currentIndex() >= 0)
         SetSkin(SkinBox->currentIndex());
     return yes;
@@ -664,6 +668,6 @@ void TfrmKVXMain::FormShow() {
 void TfrmKVXMain::FormResize() {
     if (!TopPanel || !pcMain)
         return;
-    TopPanel->move(pcMain->width() - TopPanel->width() - 2, TopPanel->y());
+    // The page control keeps its corner widget at the right edge on every resize.
     TopPanel->raise();
 }

@@ -1,11 +1,14 @@
 #include "shell/progress_window.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TFProgramStatus* FProgramStatus = nullptr;
 
@@ -65,8 +68,14 @@ void SetProgramStatus(const QString& text, int percent) {
     FProgramStatus->StatusLabel->setText(text);
     FProgramStatus->Gauge->setValue(percent);
     FProgramStatus->repaint();
-    if (gPauseMs > 0)
-        QThread::msleep(static_cast<unsigned long>(gPauseMs));
+    // The pause lets the window system show the window and its new step: a window that was never
+    // exposed paints nothing, however often it is repainted. User input waits until the sign-on ends.
+    QDeadlineTimer pause(gPauseMs);
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!pause.hasExpired())
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(10, pause.remainingTime())));
+    } while (!pause.hasExpired());
 }
 
 void HideProgramStatus() {

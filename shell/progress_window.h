@@ -19,7 +19,8 @@ extern TFProgramStatus* FProgramStatus;
 
 // Creates the window (once) and shows it centred on the screen.
 void ShowProgramStatus();
-// With a window: step text and percentage, repaint, then a pause of 100 ms. Without: nothing.
+// With a window: step text and percentage, repaint, then a pause of 100 ms in which the window
+// system's events (not the user's) are processed. Without a window: nothing.
 void SetProgramStatus(const QString& text, int percent);
 // Releases the window when there is one.
 void HideProgramStatus();

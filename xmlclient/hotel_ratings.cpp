@@ -3,7 +3,121 @@
 #include "xmlclient/search_requests.h"
 #include "xmlclient/vemba_list.h"
 
+#include <QStringView>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 THotelbewertungsArr Hotelbewertungen;
+
+namespace {
+
+// True when text (ASCII) stands in line at pos. Inline: it runs for every '<' and '="' of the
+// answer, where a library call per comparison would cost more than the comparison.
+inline bool HasAt(QStringView line, qsizetype pos, QLatin1String text)
+{
+    if (pos < 0 || pos + text.size() > line.size())
+        return false;
+    const QChar* s = line.data() + pos;
+    const char* t = text.data();
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        if (s[k].unicode() != static_cast<unsigned char>(t[k]))
+            return false;
+    }
+    return true;
+}
+
+// Which of the block's three tags a line holds. All three begin with '<', so one walk over the
+// line's '<' positions answers the three substring tests at once.
+enum : quint8 { kStartTag = 1, kEndTag = 2, kVoteTag = 4 };
+
+quint8 BlockTagsOf(QStringView line)
+{
+    quint8 tags = 0;
+    for (qsizetype p = line.indexOf(u'<'); p >= 0; p = line.indexOf(u'<', p + 1)) {
+        if (HasAt(line, p, QLatin1String("<evaluation")))
+            tags |= kStartTag;
+        else if (HasAt(line, p, QLatin1String("</evaluation>")))
+            tags |= kEndTag;
+        else if (HasAt(line, p, QLatin1String("<vote>")))
+            tags |= kVoteTag;
+    }
+    return tags;
+}
+
+// The integer that GetAttrInt reads from the text just after name=": at most 12 characters, cut at
+// the first double quote; 0 without a quote among them or when the rest is not a 32-bit decimal
+// (leading blanks and a sign allowed).
+int AttrIntAt(QStringView line, qsizetype start)
+{
+    // Short enough that a plain loop beats a library search.
+    const qsizetype end = std::min(line.size(), start + 12);
+    qsizetype quote = start;
+    while (quote < end && line[quote] != u'"')
+        ++quote;
+    if (quote >= end)
+        return 0;
+    const QStringView text = line.mid(start, quote - start);
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i >= text.size())
+        return 0;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        value = value * 10 + (c - u'0');
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return 0;
+    return static_cast<int>(value);
+}
+
+// Reads the values of names as GetAttrInt would, one name at a time (the first name=" of each on
+// the line), but in a single walk: every occurrence of name=" is an '="' preceded by the name, so
+// the first such '="' for a name is the place GetAttrInt finds.
+template <int N>
+void ReadAttrInts(QStringView line, const QLatin1String (&names)[N], int (&values)[N])
+{
+    qsizetype starts[N];
+    for (qsizetype& s : starts)
+        s = -1;
+    int missing = N;
+    // A plain walk: a record line holds an '=' every few characters.
+    const qsizetype size = line.size();
+    for (qsizetype q = 0; q + 1 < size && missing > 0; ++q) {
+        if (line[q] != u'=' || line[q + 1] != u'"')
+            continue;
+        for (int k = 0; k < N; ++k) {
+            if (starts[k] < 0 && HasAt(line, q - names[k].size(), names[k])) {
+                starts[k] = q + 2;
+                --missing;
+                break;
+            }
+        }
+    }
+    for (int k = 0; k < N; ++k)
+        values[k] = starts[k] < 0 ? 0 : AttrIntAt(line, starts[k]);
+}
+
+// The rating attributes of a record line, in record order.
+const QLatin1String kRatingNames[] = {
+    QLatin1String("ovr"), QLatin1String("cnt"), QLatin1String("emf"), QLatin1String("htl"),
+    QLatin1String("svc"), QLatin1String("loc"), QLatin1String("fod"),
+};
+const QLatin1String kGidName[] = {QLatin1String("gid")};
+
+}  // namespace
 
 void ParseEvaluations(const QString& Answer, int Tsc, int Kind)
 {
@@ -13,27 +127,34 @@ void ParseEvaluations(const QString& Answer, int Tsc, int Kind)
 void ParseEvaluations(const QStringList& Lines, int Tsc, int Kind)
 {
     const qsizetype count = Lines.size();
+    // Each line is looked at once for the three tags; the block walk below reads the table.
+    std::vector<quint8> tags(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        tags[size_t(i)] = BlockTagsOf(Lines.at(i));
+
     for (qsizetype i = 0; i < count; ++i) {
-        if (!LineContains(Lines.at(i), u"<evaluation"))
+        if (!(tags[size_t(i)] & kStartTag))
             continue;
-        const int gid = GetAttrInt(Lines.at(i), QStringLiteral("gid"));
+        int gid[1];
+        ReadAttrInts(Lines.at(i), kGidName, gid);
         for (qsizetype j = i + 1; j < count; ++j) {
-            const QString& line = Lines.at(j);
-            if (LineContains(line, u"</evaluation>"))
+            if (tags[size_t(j)] & kEndTag)
                 break;
-            if (LineContains(line, u"<vote>"))
+            if (tags[size_t(j)] & kVoteTag)
                 continue;
+            int v[std::size(kRatingNames)];
+            ReadAttrInts(Lines.at(j), kRatingNames, v);
             THotelbewertungsRec rec;
             rec.Tsc = Tsc;
             rec.Kind = Kind;
-            rec.Gid = gid;
-            rec.Ovr = GetAttrInt(line, QStringLiteral("ovr"));
-            rec.Cnt = GetAttrInt(line, QStringLiteral("cnt"));
-            rec.Emf = GetAttrInt(line, QStringLiteral("emf"));
-            rec.Htl = GetAttrInt(line, QStringLiteral("htl"));
-            rec.Svc = GetAttrInt(line, QStringLiteral("svc"));
-            rec.Loc = GetAttrInt(line, QStringLiteral("loc"));
-            rec.Fod = GetAttrInt(line, QStringLiteral("fod"));
+            rec.Gid = gid[0];
+            rec.Ovr = v[0];
+            rec.Cnt = v[1];
+            rec.Emf = v[2];
+            rec.Htl = v[3];
+            rec.Svc = v[4];
+            rec.Loc = v[5];
+            rec.Fod = v[6];
             Hotelbewertungen.push_back(rec);
         }
     }

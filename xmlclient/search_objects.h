@@ -93,6 +93,7 @@ public:
 
     bool Selected = false;
     TVembaList Attributes;   // the trip line's attributes
+    std::unique_ptr<TObjectBase> Detail;   // further data of the trip; null until someone sets it
     std::unique_ptr<TVembaVerifyResponse> Verify;   // the price check's answer; null until checked
     std::unique_ptr<THalvexSearchParams> SearchParams;   // the search a print-list copy came from
 };

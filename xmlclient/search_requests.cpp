@@ -59,11 +59,16 @@ bool LineContains(QStringView Line, QStringView Text)
 {
     if (Text.isEmpty())
         return true;
-    const QChar first = Text.front();
-    const QStringView rest = Text.mid(1);
-    const qsizetype last = Line.size() - Text.size();
-    for (qsizetype p = Line.indexOf(first); p >= 0 && p <= last; p = Line.indexOf(first, p + 1)) {
-        if (Line.mid(p + 1, rest.size()) == rest)
+    const qsizetype n = Text.size();
+    const qsizetype last = Line.size() - n;
+    const QChar* line = Line.data();
+    const QChar* text = Text.data();
+    for (qsizetype p = Line.indexOf(text[0]); p >= 0 && p <= last; p = Line.indexOf(text[0], p + 1)) {
+        // Tags are short: compared in place rather than through a library call per candidate.
+        qsizetype k = 1;
+        while (k < n && line[p + k] == text[k])
+            ++k;
+        if (k == n)
             return true;
     }
     return false;

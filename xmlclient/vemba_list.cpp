@@ -115,6 +115,12 @@ int TStringList::AddObject(const QString& name, TObjectSlot object)
     return Count() - 1;
 }
 
+int TStringList::AddObject(QString&& name, TObjectSlot object)
+{
+    m_entries.emplace_back(TStringEntry{std::move(name), std::move(object)});
+    return Count() - 1;
+}
+
 void TStringList::Insert(int index, const QString& name, TObjectSlot object)
 {
     m_entries.insert(m_entries.begin() + index, TStringEntry{name, std::move(object)});
@@ -142,6 +148,10 @@ void TStringList::Clear()
     // pointer that points back at it.
     std::vector<TStringEntry> old;
     old.swap(m_entries);
+    old.clear();
+    // A list refilled line by line keeps its room when nothing was added meanwhile.
+    if (m_entries.empty())
+        m_entries.swap(old);
 }
 
 int TStringList::IndexOf(const QString& name) const
@@ -277,9 +287,14 @@ QStringList SplitLines(const QString& text)
 
 namespace {
 
-inline bool IsBlankOrControl(char16_t c)
+// Short texts are compared here, without a library call per comparison.
+inline bool SameChars(const QChar* a, const QChar* b, qsizetype n)
 {
-    return c >= 1 && c <= u' ';
+    for (qsizetype k = 0; k < n; ++k) {
+        if (a[k] != b[k])
+            return false;
+    }
+    return true;
 }
 
 // Position of the first occurrence of tag followed by a blank, or -1. Equivalent to searching for
@@ -297,7 +312,7 @@ qsizetype FindTagWithBlank(QStringView line, QStringView tag)
         const qsizetype p = line.indexOf(head, from);
         if (p < 0 || p > last)
             return -1;
-        if (line.mid(p + 1, tail.size()) == tail && line[p + tag.size()] == u' ')
+        if (line[p + tag.size()] == u' ' && SameChars(line.data() + p + 1, tail.data(), tail.size()))
             return p;
         from = p + 1;
     }
@@ -314,74 +329,117 @@ QString ShortText(const QChar* s, qsizetype length)
     if (length > kMaxLength)
         return QString(s, length);
     thread_local QString cache[256];
-    const QStringView view(s, length);
     unsigned hash = static_cast<unsigned>(length);
     for (qsizetype k = 0; k < length; ++k)
         hash = hash * 31u + s[k].unicode();
     QString& slot = cache[(hash ^ (hash >> 8)) & 255u];
-    if (slot != view)
-        slot = view.toString();
+    if (slot.size() != length || !SameChars(slot.constData(), s, length))
+        slot = QString(s, length);
     return slot;
 }
 
-// Reads a quoted item starting at the opening quote; a doubled quote stands for one quote. Returns
-// the position after the closing quote (the end when there is none: the item then runs to the end).
-qsizetype ReadQuoted(const QChar* s, qsizetype n, qsizetype i, QString& item)
-{
-    ++i;   // opening quote
-    const qsizetype start = i;
-    i = QStringView(s + start, n - start).indexOf(u'"');
-    i = i < 0 ? n : start + i;
-    if (i >= n || i + 1 >= n || s[i + 1] != u'"') {
-        // The common case: no doubled quote inside.
-        item = ShortText(s + start, i - start);
-        return i < n ? i + 1 : n;
+// Reads the items of the text between a tag and its end marker as the platform's comma text does,
+// after every '=' outside quotes has become a blank. Both steps happen in one pass: the quote
+// switch of the '=' rule flips at every double quote of the text, so the reader, which passes over
+// each character once and in order, keeps that switch as it goes.
+class InnerReader {
+public:
+    InnerReader(const QChar* s, qsizetype n) : m_s(s), m_n(n) {}
+
+    // Calls add(item) for each item.
+    template <class Add>
+    void ReadAll(Add&& add)
+    {
+        SkipSeparators();
+        while (m_i < m_n) {
+            add(m_s[m_i] == u'"' ? ReadQuoted() : ReadUnquoted());
+            SkipSeparators();
+            if (m_i < m_n && m_s[m_i] == u',') {
+                if (m_i + 1 == m_n)
+                    add(QString());   // a comma at the very end gives one more, empty item
+                ++m_i;
+                SkipSeparators();
+            }
+        }
     }
-    item = QString(s + start, i - start);
-    while (i < n) {
-        if (s[i] == u'"') {
-            if (i + 1 < n && s[i + 1] == u'"') {
+
+private:
+    // A blank or control character, or an '=' outside quotes (which stands for a blank).
+    bool IsSeparator(char16_t c) const { return c <= u' ' || (c == u'=' && !m_inQuotes); }
+
+    void SkipSeparators()
+    {
+        while (m_i < m_n && IsSeparator(m_s[m_i].unicode()))
+            ++m_i;
+    }
+
+    QString ReadUnquoted()
+    {
+        const qsizetype start = m_i;
+        while (m_i < m_n) {
+            const char16_t c = m_s[m_i].unicode();
+            if (c == u',' || IsSeparator(c))
+                break;
+            if (c == u'"')
+                m_inQuotes = !m_inQuotes;
+            ++m_i;
+        }
+        return ShortText(m_s + start, m_i - start);
+    }
+
+    // From the opening quote to the closing one, which are dropped; a doubled quote stands for one.
+    // Without a closing quote the item runs to the end.
+    QString ReadQuoted()
+    {
+        // '=' inside stays unless the item opened while the switch stood on "inside" already
+        // (after an unquoted item holding an odd number of quotes).
+        const bool blankEquals = m_inQuotes;
+        m_inQuotes = !m_inQuotes;
+        const qsizetype start = ++m_i;
+        qsizetype close = NextQuote(start);
+        if (!blankEquals && (close == m_n || close + 1 == m_n || m_s[close + 1] != u'"')) {
+            // The common case: nothing to change inside.
+            Close(close);
+            return ShortText(m_s + start, close - start);
+        }
+        QString item;
+        qsizetype from = start;
+        while (true) {
+            for (qsizetype k = from; k < close; ++k)
+                item.append(blankEquals && m_s[k] == u'=' ? QChar(u' ') : m_s[k]);
+            if (close + 1 < m_n && m_s[close + 1] == u'"') {
                 item.append(u'"');
-                i += 2;
+                from = close + 2;
+                close = NextQuote(from);
                 continue;
             }
-            return i + 1;
+            Close(close);
+            return item;
         }
-        item.append(s[i]);
-        ++i;
     }
-    return n;
-}
 
-// The platform's comma-text reading; calls add(item) for each item.
-template <class Add>
-void SplitCommaText(const QChar* s, qsizetype n, Add&& add)
-{
-    qsizetype i = 0;
-    while (i < n && IsBlankOrControl(s[i].unicode()))
-        ++i;
-    while (i < n) {
-        QString item;
-        if (s[i] == u'"') {
-            i = ReadQuoted(s, n, i, item);
+    qsizetype NextQuote(qsizetype from) const
+    {
+        while (from < m_n && m_s[from] != u'"')
+            ++from;
+        return from;
+    }
+
+    void Close(qsizetype close)
+    {
+        if (close < m_n) {
+            m_inQuotes = !m_inQuotes;
+            m_i = close + 1;
         } else {
-            const qsizetype start = i;
-            while (i < n && s[i].unicode() > u' ' && s[i] != u',')
-                ++i;
-            item = ShortText(s + start, i - start);
-        }
-        add(std::move(item));
-        while (i < n && IsBlankOrControl(s[i].unicode()))
-            ++i;
-        if (i < n && s[i] == u',') {
-            if (i + 1 == n)
-                add(QString());
-            do {
-                ++i;
-            } while (i < n && IsBlankOrControl(s[i].unicode()));
+            m_i = m_n;
         }
     }
-}
+
+    const QChar* m_s;
+    qsizetype m_n;
+    qsizetype m_i = 0;
+    bool m_inQuotes = false;
+};
 
 }  // namespace
 
@@ -405,51 +463,22 @@ int ParseAttributes(const QString& line, const QString& tag, const QString& endM
         return list.Count();
 
     // From the blank that ends the tag up to the end marker, trimmed.
+    const QChar* s = line.constData();
     qsizetype first = p + tagLength - 1;
-    qsizetype last = q;   // exclusive
-    if (last < first)
-        last = first;
-    // A NUL ends the text for the platform's comma-text reader.
-    {
-        const qsizetype zero = QStringView(line).mid(first, last - first).indexOf(QChar(0));
-        if (zero >= 0)
-            last = first + zero;
-    }
-    while (first < last && line.at(first).unicode() <= u' ')
+    qsizetype last = std::max(q, first);   // exclusive
+    while (first < last && s[first].unicode() <= u' ')
         ++first;
-    while (last > first && line.at(last - 1).unicode() <= u' ')
+    while (last > first && s[last - 1].unicode() <= u' ')
         --last;
+    // A zero character ends the text for the comma-text reader.
+    if (const qsizetype zero = QStringView(s + first, last - first).indexOf(QChar(0)); zero >= 0)
+        last = first + zero;
     if (first >= last)
         return list.Count();
 
-    // '=' outside quotes becomes a blank.
-    QString inner(line.constData() + first, last - first);
-    {
-        // Quoted stretches are skipped whole; only the short stretches between them are walked.
-        QChar* s = inner.data();
-        const qsizetype n = inner.size();
-        int equals = 0;
-        qsizetype k = 0;
-        while (k < n) {
-            if (s[k] == u'"') {
-                const qsizetype close = QStringView(inner).indexOf(u'"', k + 1);
-                if (close < 0)
-                    break;
-                k = close + 1;
-                continue;
-            }
-            if (s[k] == u'=') {
-                s[k] = u' ';
-                ++equals;
-            }
-            ++k;
-        }
-        list.Reserve(list.Count() + equals);
-    }
-
     QString name;
     bool haveName = false;
-    SplitCommaText(inner.constData(), inner.size(), [&](QString&& item) {
+    InnerReader(s + first, last - first).ReadAll([&](QString&& item) {
         if (!haveName) {
             name = std::move(item);
             haveName = true;

@@ -111,6 +111,7 @@ public:
     void Reserve(int count);
     int Add(const QString& name);
     int AddObject(const QString& name, TObjectSlot object);
+    int AddObject(QString&& name, TObjectSlot object);
     void Insert(int index, const QString& name, TObjectSlot object = {});
     // Replaces the slot of entry index (frees the object it owned).
     void SetObject(int index, TObjectSlot object);

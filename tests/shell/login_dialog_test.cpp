@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <QFile>
 #include <QTest>
 
@@ -209,6 +210,51 @@ TEST_F(LoginDialog, UserSwitchReplacesTheUserOnlyOnSuccess) {
     ReleaseLoginSwitchDialog();
 }
 
+TEST_F(LoginDialog, ClosingTheSwitchDialogWithYesEndsBothWindows) {
+    auto window = StartWindow({"-LoadFromStarter", "username=erster", "passwort=pw1"});
+    window->show();
+    ASSERT_TRUE(window->FInitialized);
+    const QList<std::function<void(TFLogIn*)>> ways = {
+        [](TFLogIn* dialog) { dialog->close(); },
+        [](TFLogIn* dialog) { QTest::keyClick(dialog->PasswortEdit, Qt::Key_Escape); },
+    };
+    for (int way = 0; way < ways.size(); ++way) {
+        SCOPED_TRACE(way);
+        window->show();
+        window->MainLogOffBtnClick();
+        TFLogIn* dialog = LoginSwitchDialog();
+        ASSERT_TRUE(dialog);
+        MessageBox::ClearShown();
+        MessageBox::SetNextAnswer(MessageBox::Yes);
+        ways[way](dialog);
+        EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Möchten Sie HalvexPelora - Desktop wirklich beenden?"}));
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FALSE(window->isVisible());
+    }
+    ReleaseLoginSwitchDialog();
+}
+
+TEST_F(LoginDialog, RestoringTheMinimisedDialogKeepsWhatWasTyped) {
+    StoreThreeUsers();
+    IniFile ini(ProgramIniPath());
+    ini.WriteBool("User", "AutoSave", true);
+    ini.WriteInteger("User", "LastUserBoxIndex", 0);
+    auto window = StartWindow({"-LoadFromStarter"});
+    TFLogIn dialog;
+    dialog.show();
+    dialog.UserBox->setEditText(QStringLiteral("getippt"));
+    dialog.PasswortEdit->setText(QStringLiteral("geheim"));
+    dialog.showMinimized();
+    dialog.showNormal();
+    EXPECT_EQ(dialog.UserBox->currentText(), QStringLiteral("getippt"));
+    EXPECT_EQ(dialog.PasswortEdit->text(), QStringLiteral("geheim"));
+    // Shown anew, the dialog starts again from the remembered user.
+    dialog.hide();
+    dialog.show();
+    EXPECT_EQ(dialog.UserBox->currentText(), QStringLiteral("user1"));
+    EXPECT_EQ(dialog.PasswortEdit->text(), QStringLiteral("pass1"));
+}
+
 TEST_F(LoginDialog, AutomationUserSwitchShowsNoDialog) {
     auto window = StartWindow({"-Automation"});
     window->SetAutomationLogin(QStringLiteral("auto"), QStringLiteral("pw"), QString());
@@ -237,3 +283,4 @@ TEST_F(LoginDialog, UserManagementReselectsAfterClosing) {
 }
 
 }  // namespace
+

@@ -190,6 +190,7 @@ TEST_F(MainWindowTabs, CloseQuestionAndSkinNumber) {
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(MessageBox::ShownBoxes().size(), 1);
     EXPECT_EQ(MessageBox::ShownBoxes().first().kind, MessageBox::Confirmation);
+    EXPECT_EQ(MessageBox::ShownBoxes().first().caption, QStringLiteral("HalvexPelora - Desktop"));
     EXPECT_EQ(MessageBox::ShownTexts().first(), QStringLiteral("Möchten Sie HalvexPelora - Desktop wirklich beenden?"));
     EXPECT_EQ(GetSkin(), 3);
 

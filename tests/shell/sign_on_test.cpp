@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHostAddress>
 #include <QTest>
 
 #include "platform/exception_guard.h"
@@ -35,6 +36,38 @@ FakeBookingFrame* OnlyBookingFrame(TfrmKVXMain& window) {
 FakeSearchFrame* OnlySearchFrame(TfrmKVXMain& window) {
     EXPECT_EQ(window.pcKVXData->count(), 1);
     return dynamic_cast<FakeSearchFrame*>(window.SearchFrameOf(window.pcKVXData->widget(0)));
+}
+
+// Records every step the progress window paints, as "text percent".
+class ProgressSteps : public QObject {
+public:
+    ProgressSteps() { qApp->installEventFilter(this); }
+    ~ProgressSteps() override { qApp->removeEventFilter(this); }
+    QStringList steps;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && FProgramStatus && watched == FProgramStatus->StatusLabel) {
+            const QString step =
+                QStringLiteral("%1 %2").arg(FProgramStatus->StatusLabel->text()).arg(FProgramStatus->Gauge->value());
+            if (steps.isEmpty() || steps.last() != step)
+                steps << step;
+        }
+        return false;
+    }
+};
+
+TEST_F(SignOn, ProgressWindowCountsTheSteps) {
+    auto window = StartWindow({"-LoadFromStarter", "username=a", "passwort=b"});
+    ProgressSteps progress;
+    window->InitSession();
+    ASSERT_TRUE(window->FInitialized);
+    QStringList counted = progress.steps;
+    counted.removeAll(QStringLiteral("Lade Engine... 0"));   // the first painting, when there is one
+    EXPECT_EQ(counted, QStringList({"Initialisiere Umgebungsvariablen.. 10", "Lade Vemba-Infos.. 20",
+                                    "Lade Touroperator-Daten.. 30", "Lade Veranstalter.. 40", "Erzeuge QVD.. 60",
+                                    "Erzeuge KVX.. 70", "Lade Oberflächenumgebung.. 80"}));
+    EXPECT_EQ(FProgramStatus, nullptr);
 }
 
 TEST_F(SignOn, CommandLineLoginLoadsCodeListsAndFirstTabs) {
@@ -301,7 +334,7 @@ TEST_F(SignOn, HeaderAddressTexts) {
     const THalvexHeader header = NewSessionHeader(false);
     EXPECT_EQ(header.Ver, QStringLiteral("1.0"));
     EXPECT_EQ(header.Enc, QStringLiteral("text"));
-    EXPECT_FALSE(header.Rip.isEmpty());
+    EXPECT_EQ(QHostAddress(header.Rip).protocol(), QAbstractSocket::IPv4Protocol) << header.Rip.toStdString();
     EXPECT_FALSE(header.MacAddress.contains(QLatin1Char(':')));
 }
 

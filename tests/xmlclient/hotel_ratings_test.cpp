@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "xmlclient/hotel_ratings.h"
+#include "xmlclient/vemba_list.h"
 
 namespace {
 
@@ -49,14 +50,18 @@ TEST_F(HotelRatings, ParseEvaluationsReadsEachLineOfABlock)
 TEST_F(HotelRatings, BlockBoundaries)
 {
     // A line without any of the attributes is a record of zeros with the gid; a block without an
-    // end tag runs to the end of the answer; a further page appends to the list.
+    // end tag runs to the end of the answer; the vote and end tags count wherever they stand on a
+    // line; a further page appends to the list.
     ParseEvaluations(QStringLiteral("<evaluation gid=\"7\">\r\n"
                                     "<note />\r\n"
                                     "<rating ovr=\"90\" cnt=\"abc\" />\r\n"
                                     "</evaluation>\r\n"
                                     "<rating ovr=\"11\" cnt=\"1\" />\r\n"
                                     "<evaluation gid=\"8\">\r\n"
-                                    "<rating ovr=\"50\" cnt=\"2\" />"),
+                                    "<rating ovr=\"50\" cnt=\"2\" />\r\n"
+                                    "<p><vote>gut</vote></p>\r\n"
+                                    "<rating ovr=\"60\" cnt=\"1\" /></evaluation>\r\n"
+                                    "<rating ovr=\"12\" cnt=\"1\" />"),
                      1, kBewertungPauschal);
     ParseEvaluations(QStringLiteral("<evaluation gid=\"9\">\n<rating ovr=\"70\" cnt=\"3\" />\n</evaluation>"), 26,
                      kBewertungAutoreise);
@@ -71,6 +76,45 @@ TEST_F(HotelRatings, BlockBoundaries)
     EXPECT_EQ(Hotelbewertungen[3].Gid, 9);
     EXPECT_EQ(Hotelbewertungen[3].Tsc, 26);
     EXPECT_EQ(Hotelbewertungen[3].Kind, kBewertungAutoreise);
+}
+
+TEST_F(HotelRatings, RecordValuesAreReadAsGetAttrIntReadsThem)
+{
+    // Each value is what GetAttrInt gives for its name on the line: the first name=" (also inside a
+    // longer name or a quoted value), at most 12 characters up to a quote, a 32-bit decimal or 0.
+    const char* lines[] = {
+        "<rating ovr=\"84\" cnt=\"212\" emf=\"91\" htl=\"86\" svc=\"82\" loc=\"88\" fod=\"79\" />",
+        "<r fod=\"1\" cnt=\"3\" ovr=\"5\" ovr=\"9\" />",
+        "<r xovr=\"7\" ovr=\"8\" gsvc=\"4\" />",
+        "<r htn=\"ovr=\"9\" cnt=\"1\" />",
+        "<r ovr=\" 42\" cnt=\"-3\" emf=\"+5\" htl=\" \" svc=\"4 2\" loc=\"--1\" fod=\"\" />",
+        "<r ovr=\"123456789012\" cnt=\"2147483647\" emf=\"2147483648\" htl=\"-2147483648\" svc=\"0x1F\" />",
+        "<r ovr =\"5\" cnt= \"6\" emf=\"7\"loc=\"8\"/>",
+        "=\"5\" ovr=\"1\" ==\"\" fod=\"55",
+        "<r ovr=\"\xe4\" cnt=\"12345678901\" />",
+        "<r ggid=\"4\" gid=\"5\" fod=\"-0\" />",
+        "<r gid=\" 77\" gid=\"78\" loc=\"2147483647 \" />",
+    };
+    const char* names[] = {"ovr", "cnt", "emf", "htl", "svc", "loc", "fod"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        Hotelbewertungen.clear();
+        const QString text = QString::fromLatin1(line);
+        ParseEvaluations(QStringLiteral("<evaluation gid=\"3\">\r\n") + text + QStringLiteral("\r\n</evaluation>"), 1,
+                         kBewertungPauschal);
+        ASSERT_EQ(Hotelbewertungen.size(), 1u);
+        const THotelbewertungsRec& r = Hotelbewertungen[0];
+        const int got[] = {r.Ovr, r.Cnt, r.Emf, r.Htl, r.Svc, r.Loc, r.Fod};
+        for (size_t k = 0; k < std::size(names); ++k)
+            EXPECT_EQ(got[k], GetAttrInt(text, QString::fromLatin1(names[k]))) << names[k];
+
+        // The same line as the block's start line gives its gid.
+        Hotelbewertungen.clear();
+        const QString start = QStringLiteral("<evaluation ") + text;
+        ParseEvaluations(start + QStringLiteral("\r\n<rating />"), 1, kBewertungPauschal);
+        ASSERT_EQ(Hotelbewertungen.size(), 1u);
+        EXPECT_EQ(Hotelbewertungen[0].Gid, GetAttrInt(start, QStringLiteral("gid")));
+    }
 }
 
 TEST_F(HotelRatings, OverallRatingIsTheCountWeightedAverageRoundedUp)

@@ -327,6 +327,28 @@ TEST_F(SearchRequests, ItemCountAndMissingSearchElement)
     EXPECT_EQ(none.Count(), 0);
 }
 
+TEST(SearchItems, TagTestIsAPlainSubstringTest)
+{
+    const struct {
+        const char* line;
+        const char* tag;
+    } cases[] = {
+        {"<hotel gid=\"1\" />", "<hotel"}, {"x<<hotel", "<hotel"}, {"ab <hote", "<hotel"},
+        {"<hote<hotel", "<hotel"},          {"", "<hotel"},          {"<hotel", ""},
+        {"</hotel>", "<hotel"},             {"<Hotel ", "<hotel"},   {"a<trip", "trip"},
+        {"<hotel", "<hotel gid"},
+    };
+    for (const auto& c : cases) {
+        const QString line = QString::fromLatin1(c.line);
+        const QString tag = QString::fromLatin1(c.tag);
+        EXPECT_EQ(LineContains(line, tag), line.contains(tag)) << c.line << " / " << c.tag;
+        // Only the view counts, not what follows it in memory.
+        EXPECT_EQ(LineContains(QStringView(line).chopped(std::min<qsizetype>(1, line.size())), tag),
+                  line.chopped(std::min<qsizetype>(1, line.size())).contains(tag))
+            << c.line << " / " << c.tag;
+    }
+}
+
 TEST(SearchItems, ChartersCarryTheirTrips)
 {
     TStringList result;
@@ -388,6 +410,7 @@ TEST(SearchItems, TripsOfAHotel)
     ASSERT_NE(trip, nullptr);
     EXPECT_FALSE(trip->Selected);
     EXPECT_FALSE(trip->Verify);
+    EXPECT_FALSE(trip->Detail);
     EXPECT_EQ(trip->Attributes.GetValue(QStringLiteral("hsc")), QStringLiteral("F5-FRA-0"));
     EXPECT_EQ(trip->Attributes.GetValue(QStringLiteral("vnd")), QStringLiteral("03.06.2025"));
 
