@@ -175,11 +175,13 @@ void ParseQVDResponse(const QString& Answer, TQVDResponse* Response)
         if (ContainsStr(line, kAttachClose))
             inAttachment = false;
         if (ContainsStr(line, QStringLiteral("<attachment"))) {
-            // A line with both tags leaves the switch on.
-            inAttachment = true;
+            // An attachment opened and closed on one line is empty and over: the info blocks after
+            // it belong to the answer again.
+            const bool closedHere = ContainsStr(line, kAttachClose);
+            inAttachment = !closedHere;
             PA(line, QStringLiteral("<attachment"), kGt, r.Attachment, QStringLiteral("attachment"),
                QStringLiteral("attachment"));
-            if (!ContainsStr(line, kAttachClose)) {
+            if (!closedHere) {
                 auto block = std::make_unique<TStringList>();
                 for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), kAttachClose); ++j)
                     block->Add(LineText(lines.at(j)));
@@ -273,21 +275,26 @@ void ParseQVDResponse(const QString& Answer, TQVDResponse* Response)
                 if (ContainsStr(l, QStringLiteral("<confirmremark")))
                     AddInlineLines(l, QStringLiteral("</confirmremark>"), EnsureLines(confirm.Remark));
                 if (ContainsStr(l, QStringLiteral("<confirmdetails"))) {
+                    static const QString detailsClose = QStringLiteral("/confirmdetails>");
                     const QString pnr = GetAttrText(l, QStringLiteral("pnr"));
                     TStringList& details = EnsureLines(confirm.Details);
                     TStringList& detailLines = EnsureLines(confirm.DetailLines);
-                    auto block = std::make_unique<TStringList>();
-                    qsizetype k = j + 1;
-                    for (; k < last && !ContainsStr(lines.at(k), QStringLiteral("/confirmdetails>")); ++k) {
-                        const QString text = LineText(lines.at(k));
-                        block->Add(text);
-                        detailLines.Add(text);
+                    // A details block closed on its own line has no lines; reading on would take the
+                    // next block's lines for this one.
+                    if (!ContainsStr(l, detailsClose)) {
+                        auto block = std::make_unique<TStringList>();
+                        qsizetype k = j + 1;
+                        for (; k < last && !ContainsStr(lines.at(k), detailsClose); ++k) {
+                            const QString text = LineText(lines.at(k));
+                            block->Add(text);
+                            detailLines.Add(text);
+                        }
+                        if (!block->Text().isEmpty())
+                            details.AddObject(pnr, std::move(block));
+                        j = k;
+                        if (j >= last)
+                            break;
                     }
-                    if (!block->Text().isEmpty())
-                        details.AddObject(pnr, std::move(block));
-                    j = k;
-                    if (j >= last)
-                        break;
                 }
                 if (ContainsStr(l, QStringLiteral("<confirmextra")))
                     PA(l, QStringLiteral("<confirmextra"), kSlashEnd, confirm.Extra, QStringLiteral("confirmextra"));

@@ -1,6 +1,7 @@
 #include "xmlclient/vemba_list.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/errors.h"
 #include "xmlclient/string_routines.h"
@@ -10,28 +11,48 @@
 
 namespace {
 
-// Blocks of freed TStringObjects, reused by the next ones of the same thread.
+// Blocks of freed TStringObjects, reused by the next ones of the same thread. The state has no
+// destructor, so it stays usable while the thread ends: lists that are static objects are freed
+// after the thread's own objects, and their TStringObjects then go straight back to the heap.
 struct FreeBlocks {
     struct Block {
         Block* next;
     };
     static constexpr int kMaxKept = 8192;
-    Block* head = nullptr;
-    int count = 0;
-    ~FreeBlocks()
+    Block* head;
+    int count;
+    bool closed;   // the thread is ending: nothing is kept any more
+};
+thread_local constinit FreeBlocks tFreeBlocks = {nullptr, 0, false};
+
+// Gives the kept blocks back when the thread ends.
+struct FreeBlocksCloser {
+    ~FreeBlocksCloser()
     {
-        while (head) {
-            Block* next = head->next;
-            ::operator delete(head);
-            head = next;
+        tFreeBlocks.closed = true;
+        while (FreeBlocks::Block* block = tFreeBlocks.head) {
+            tFreeBlocks.head = block->next;
+            ::operator delete(block);
         }
+        tFreeBlocks.count = 0;
     }
 };
 
-FreeBlocks& StringObjectBlocks()
+bool KeepBlock(void* block)
 {
-    thread_local FreeBlocks blocks;
-    return blocks;
+    FreeBlocks& blocks = tFreeBlocks;
+    if (blocks.closed || blocks.count >= FreeBlocks::kMaxKept)
+        return false;
+    if (blocks.count == 0) {
+        // Registers the closer with the thread on the first block kept.
+        thread_local FreeBlocksCloser closer;
+        (void)closer;
+    }
+    auto* b = static_cast<FreeBlocks::Block*>(block);
+    b->next = blocks.head;
+    blocks.head = b;
+    ++blocks.count;
+    return true;
 }
 
 }  // namespace
@@ -39,14 +60,12 @@ FreeBlocks& StringObjectBlocks()
 void* TStringObject::operator new(std::size_t size)
 {
     static_assert(sizeof(TStringObject) >= sizeof(FreeBlocks::Block));
-    if (size == sizeof(TStringObject)) {
-        FreeBlocks& blocks = StringObjectBlocks();
-        if (blocks.head) {
-            FreeBlocks::Block* block = blocks.head;
-            blocks.head = block->next;
-            --blocks.count;
-            return block;
-        }
+    FreeBlocks& blocks = tFreeBlocks;
+    if (size == sizeof(TStringObject) && blocks.head) {
+        FreeBlocks::Block* block = blocks.head;
+        blocks.head = block->next;
+        --blocks.count;
+        return block;
     }
     return ::operator new(size);
 }
@@ -55,16 +74,8 @@ void TStringObject::operator delete(void* block, std::size_t size) noexcept
 {
     if (!block)
         return;
-    if (size == sizeof(TStringObject)) {
-        FreeBlocks& blocks = StringObjectBlocks();
-        if (blocks.count < FreeBlocks::kMaxKept) {
-            auto* b = static_cast<FreeBlocks::Block*>(block);
-            b->next = blocks.head;
-            blocks.head = b;
-            ++blocks.count;
-            return;
-        }
-    }
+    if (size == sizeof(TStringObject) && KeepBlock(block))
+        return;
     ::operator delete(block);
 }
 
@@ -123,6 +134,8 @@ int TStringList::AddObject(QString&& name, TObjectSlot object)
 
 void TStringList::Insert(int index, const QString& name, TObjectSlot object)
 {
+    if (index < 0 || index > Count())
+        throw std::out_of_range("TStringList::Insert");
     m_entries.insert(m_entries.begin() + index, TStringEntry{name, std::move(object)});
 }
 

@@ -258,13 +258,24 @@ TEST(ParseQVDResponse, OrderingRules)
         std::function<void(const TQVDResponse&)> check;
     };
     const Case cases[] = {
-        {"a one-line attachment leaves the switch on and keeps later info out of the info lines",
-         head + "<attachment eml=\"x\" ></attachment>\r\n<info typ=\"a\">\r\n<line>hidden</line>\r\n</info>\r\n" + end,
+        {"a one-line attachment is empty and ends there: the info block after it is read",
+         head + "<attachment eml=\"x\" ></attachment>\r\n<info typ=\"a\">\r\n<line>shown</line>\r\n</info>\r\n" + end,
          [](const TQVDResponse& r) {
-             EXPECT_FALSE(r.InfoLines);
+             EXPECT_EQ(Lines(r.InfoLines.get()), QStringList{QStringLiteral("shown")});
              EXPECT_EQ(V(r.Info.get(), "typ"), QStringLiteral("a"));
              EXPECT_EQ(V(r.Attachment.get(), "eml"), QStringLiteral("x"));
              EXPECT_EQ(r.Attachment->SubItems->Count(), 0);
+         }},
+        {"a one-line details block is empty and leaves the next block its own lines",
+         head + "<confirmation>\r\n<confirmdetails pnr=\"1\"></confirmdetails>\r\n<confirmdetails pnr=\"2\">\r\n"
+                "<line>HAM PMI</line>\r\n</confirmdetails>\r\n<confirmextra ttp=\"9\" />\r\n</confirmation>\r\n" + end,
+         [](const TQVDResponse& r) {
+             ASSERT_TRUE(r.Confirm && r.Confirm->Details);
+             ASSERT_EQ(r.Confirm->Details->Count(), 1);
+             EXPECT_EQ(r.Confirm->Details->Strings(0), QStringLiteral("2"));
+             EXPECT_EQ(Lines(r.Confirm->Details->ObjectAs<TStringList>(0)), QStringList{QStringLiteral("HAM PMI")});
+             EXPECT_EQ(Lines(r.Confirm->DetailLines.get()), QStringList{QStringLiteral("HAM PMI")});
+             EXPECT_EQ(V(r.Confirm->Extra.get(), "ttp"), QStringLiteral("9"));
          }},
         {"a closed attachment block turns the switch off again",
          head + "<attachment eml=\"x\" >\r\n</attachment>\r\n<info typ=\"a\">\r\n<line>shown</line>\r\n</info>\r\n" + end,

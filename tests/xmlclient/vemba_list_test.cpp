@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <stdexcept>
+
 #include <QPair>
+#include <QRandomGenerator>
 #include <QString>
 
 #include "platform/errors.h"
@@ -9,6 +13,13 @@
 namespace {
 
 using Pairs = QList<QPair<QString, QString>>;
+
+// A text with zero characters in it: the whole literal but its terminator.
+template <size_t N>
+QString WithZeros(const char16_t (&text)[N])
+{
+    return QString::fromUtf16(text, N - 1);
+}
 
 Pairs EntriesOf(const TStringList& list)
 {
@@ -36,6 +47,11 @@ struct AttrCase {
     bool exactStart;
     Pairs expected;
 };
+
+void PrintTo(const AttrCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class ParseAttributesTable : public ::testing::TestWithParam<AttrCase> {};
 
@@ -87,7 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"t", "1"}, {"u", "2"}}},
         AttrCase{"tabs count as blanks between items", "<a x=\"1\"\t\ty=\"2\" />", "<a", "/>", false,
                  {{"x", "1"}, {"y", "2"}}},
-        AttrCase{"empty end marker adds nothing", kStatus, "<status", "", false, {}}),
+        AttrCase{"empty end marker adds nothing", kStatus, "<status", "", false, {}},
+        // The text is trimmed before the comma-text reading, which stops at a zero character.
+        AttrCase{"zero character before the first attribute is trimmed away",
+                 WithZeros(u"<a \0x=\"1\" />"), "<a", "/>", false, {{"x", "1"}}},
+        AttrCase{"zero character ends the items", WithZeros(u"<a x=\"1\" \0y=\"2\" />"), "<a", "/>",
+                 false, {{"x", "1"}}},
+        // The quote switch of the '=' rule flips at every quote, also at one inside an unquoted item.
+        AttrCase{"equals after a stray quote stays", R"(<a x=a"b y="p=q" z=1 />)", "<a", "/>", false,
+                 {{"x", "a\"b"}, {"y=\"p", "q\""}}},
+        AttrCase{"quoted item opened after a stray quote loses its equals", R"(<a a"b "c=d" e=f />)", "<a", "/>",
+                 false, {{"a\"b", "c d"}}}),
     [](const ::testing::TestParamInfo<AttrCase>& info) {
         QString name = QString::fromLatin1(info.param.what);
         for (QChar& ch : name)
@@ -105,19 +131,104 @@ TEST(ParseAttributes, AddsToWhatTheListHeld)
     EXPECT_EQ(list.GetValue(QStringLiteral("val")), QStringLiteral("V4.3.2"));
 }
 
-TEST(ParseAttributes, OddInputNeverFails)
+// The rule in its plain two steps: '=' outside quotes becomes a blank in a copy of the text between
+// tag and end marker, then the copy is read as comma text. The parser does both in one pass.
+Pairs ByTheRule(const QString& line, QString tag, const QString& endMarker, bool exactStart)
 {
-    // Lines that end inside the tag, inside quotes or hold zero characters must simply give what they can.
-    const QList<QString> lines = {
+    if (!tag.endsWith(u' '))
+        tag += u' ';
+    const qsizetype p = line.indexOf(tag);
+    if (p < 0 || (exactStart && p != 0) || endMarker.isEmpty())
+        return {};
+    const QString rest = line.mid(p);
+    const qsizetype q = rest.indexOf(endMarker);
+    if (q < 0)
+        return {};
+    const qsizetype from = tag.size() - 1;
+    QString inner = q > from ? rest.mid(from, q - from) : QString();
+    while (!inner.isEmpty() && inner.front().unicode() <= u' ')
+        inner.remove(0, 1);
+    while (!inner.isEmpty() && inner.back().unicode() <= u' ')
+        inner.chop(1);
+    bool inQuotes = false;
+    for (QChar& c : inner) {
+        if (c == u'"')
+            inQuotes = !inQuotes;
+        else if (c == u'=' && !inQuotes)
+            c = u' ';
+    }
+    const qsizetype zero = inner.indexOf(QChar(0));
+    const qsizetype n = zero < 0 ? inner.size() : zero;
+    auto blank = [&](qsizetype i) { return i < n && inner[i].unicode() <= u' '; };
+    QStringList items;
+    qsizetype i = 0;
+    while (blank(i))
+        ++i;
+    while (i < n) {
+        QString item;
+        if (inner[i] == u'"') {
+            for (++i; i < n; ++i) {
+                if (inner[i] != u'"') {
+                    item += inner[i];
+                } else if (i + 1 < n && inner[i + 1] == u'"') {
+                    item += u'"';
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+        } else {
+            while (i < n && inner[i].unicode() > u' ' && inner[i] != u',')
+                item += inner[i++];
+        }
+        items << item;
+        while (blank(i))
+            ++i;
+        if (i < n && inner[i] == u',') {
+            if (i + 1 == n)
+                items << QString();
+            ++i;
+            while (blank(i))
+                ++i;
+        }
+    }
+    Pairs pairs;
+    for (qsizetype k = 0; k + 1 < items.size(); k += 2)
+        pairs.append({items[k], items[k + 1]});
+    return pairs;
+}
+
+TEST(ParseAttributes, AgreesWithTheRuleOnOddAndRandomLines)
+{
+    QList<QString> lines = {
         QStringLiteral("<a "), QStringLiteral("<a \"/>"), QStringLiteral("<a \"\"\"/>"),
-        QStringLiteral("<a x=\"1"), QString::fromUtf16(u"<a x\0=\"1\" />", 12), QStringLiteral("<a ,,,/>"),
-        QStringLiteral("<a ,/>"), QStringLiteral("<a ==\"=\"= />"),
+        QStringLiteral("<a x=\"1"), WithZeros(u"<a x\0=\"1\" />"), QStringLiteral("<a ,,,/>"),
+        QStringLiteral("<a ,/>"), QStringLiteral("<a ==\"=\"= />"), QStringLiteral("<a x=\"a\"\"b=c\" y=\"\"\"\" />"),
+        QStringLiteral("<a/> <a x=1/>"), QStringLiteral("<a x=\"/>\" />"),
     };
+    // Short lines over the characters that matter to the rule, most of them holding the tag.
+    const char16_t alphabet[] = u"a= \",\t/>\"=x\0";
+    QRandomGenerator random(4711);
+    for (int k = 0; k < 20000; ++k) {
+        QString line = random.bounded(4) ? QStringLiteral("<a ") : QString();
+        const int length = random.bounded(24);
+        for (int c = 0; c < length; ++c)
+            line += QChar(alphabet[random.bounded(int(std::size(alphabet)) - 1)]);
+        if (random.bounded(2))
+            line += QStringLiteral("/>");
+        lines << line;
+    }
     for (const QString& line : lines) {
-        TStringList list;
-        const int count = ParseAttributes(line, QStringLiteral("<a"), QStringLiteral("/>"), list);
-        EXPECT_EQ(count, list.Count()) << line.toStdString();
-        EXPECT_LE(count, 2) << line.toStdString();
+        for (const QString& endMarker : {QStringLiteral("/>"), QStringLiteral(">"), QStringLiteral("\"")}) {
+            for (bool exact : {false, true}) {
+                TStringList list;
+                const int count = ParseAttributes(line, QStringLiteral("<a"), endMarker, list, exact);
+                const Pairs expected = ByTheRule(line, QStringLiteral("<a"), endMarker, exact);
+                ASSERT_EQ(EntriesOf(list), expected) << line.toStdString() << " | " << endMarker.toStdString();
+                ASSERT_EQ(count, expected.size());
+            }
+        }
     }
 }
 
