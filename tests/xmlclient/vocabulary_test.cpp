@@ -8,7 +8,6 @@ namespace {
 
 TEST(Vocabulary, BookingStatusCodes)
 {
-    ASSERT_EQ(BuchungsStatusCodes.size(), 22u);
     const struct {
         size_t index;
         const char* code;
@@ -46,7 +45,6 @@ TEST(Vocabulary, ColourNames)
 
 TEST(Vocabulary, CallcenterStatusLists255BetweenFiveAndSix)
 {
-    ASSERT_EQ(CallcenterStatusCodes.size(), 10u);
     QList<int> order;
     for (const auto& row : CallcenterStatusCodes)
         order << row.Code;
@@ -58,19 +56,32 @@ TEST(Vocabulary, CallcenterStatusLists255BetweenFiveAndSix)
 
 TEST(Vocabulary, BookingsListFields)
 {
-    ASSERT_EQ(BuchungsSuchfelder.size(), 19u);
     EXPECT_EQ(BuchungsSuchfelder[0].Caption, QStringLiteral("Alle Felder"));
     EXPECT_EQ(BuchungsSuchfelder[0].Key, QStringLiteral("sal"));
     EXPECT_EQ(BuchungsSuchfelder[8].Key, QStringLiteral("vnds"));
     EXPECT_EQ(BuchungsSuchfelder[18].Caption, QStringLiteral("Änderungsdatum"));
     EXPECT_EQ(BuchungsSuchfelder[18].Key, QStringLiteral("vnc"));
 
-    ASSERT_EQ(BuchungsSortfelder.size(), 16u);
     EXPECT_EQ(BuchungsSortfelder[0].Caption, QStringLiteral("Keine Sortierung"));
     EXPECT_TRUE(BuchungsSortfelder[0].Key.isEmpty());
     EXPECT_EQ(BuchungsSortfelder[9].Key, QStringLiteral("ttp"));
     EXPECT_EQ(BuchungsSortfelder[15].Caption, QStringLiteral("Callcenter-MA"));
     EXPECT_EQ(BuchungsSortfelder[15].Key, QStringLiteral("anm"));
+}
+
+// The arrays have their sizes by type; a row missing from a table would stand there empty.
+TEST(Vocabulary, NoRowIsLeftEmpty)
+{
+    for (const auto& row : BuchungsSuchfelder)
+        EXPECT_FALSE(row.Caption.isEmpty() || row.Key.isEmpty());
+    for (size_t i = 0; i < BuchungsSortfelder.size(); ++i)
+        EXPECT_FALSE(BuchungsSortfelder[i].Caption.isEmpty() || (i > 0 && BuchungsSortfelder[i].Key.isEmpty())) << i;
+    for (const auto& caption : VerfuegbarkeitsTexte)
+        EXPECT_FALSE(caption.isEmpty());
+    for (const auto& row : VerpflegungsArten)
+        EXPECT_FALSE(row.Caption.isEmpty() || row.Codes.isEmpty());
+    for (const auto& row : CallcenterStatusCodes)
+        EXPECT_FALSE(row.Caption.isEmpty()) << row.Code;
 }
 
 TEST(Vocabulary, AvailabilityCaptions)
@@ -83,14 +94,12 @@ TEST(Vocabulary, AvailabilityCaptions)
         {"11", "Hinweis beachten"}, {"12", ""},   {"-1", ""},                    {"x", "VA offline"},
         {"", "VA offline"},
     };
-    EXPECT_EQ(VerfuegbarkeitsTexte.size(), 12u);
     for (const auto& r : rows)
         EXPECT_EQ(VerfuegbarkeitsText(r.code), r.caption) << r.code.toStdString();
 }
 
 TEST(Vocabulary, BoardTypes)
 {
-    ASSERT_EQ(VerpflegungsArten.size(), 10u);
     EXPECT_EQ(VerpflegungsArten[0].Caption, QStringLiteral("alle"));
     EXPECT_EQ(VerpflegungsArten[0].Codes, QStringLiteral("OV,UF,HP,VP,AI,LP"));
     EXPECT_EQ(VerpflegungsArten[5].Codes, QStringLiteral("HP,VP,AI,LP"));
@@ -110,7 +119,6 @@ TEST(Vocabulary, AirportGroups)
         {"WEST", 7, "DUS", "MGL"},     {"MITTE", 4, "FRA", "KSF"},    {"BERLIN", 3, "TXL", "THF"},
         {"ÖSTERREICH", 4, "SZG", "INN"}, {"SCHWEIZ", 2, "BSL", "ZRH"}, {"BASEL/MÜHLHAUSEN", 2, "BSL", "MLH"},
     };
-    ASSERT_EQ(FlughafenGruppen.size(), 9u);
     for (size_t i = 0; i < FlughafenGruppen.size(); ++i) {
         const auto& group = FlughafenGruppen[i];
         EXPECT_EQ(group.Region, QString::fromUtf8(rows[i].region));
@@ -123,7 +131,6 @@ TEST(Vocabulary, AirportGroups)
 
 TEST(Vocabulary, FlightHotelMixText)
 {
-    ASSERT_EQ(FlugHotelMixInfo.size(), 12u);
     EXPECT_EQ(FlugHotelMixInfo[0], QStringLiteral("Der neue Flug-Hotel-Mix:"));
     for (size_t empty : {1u, 3u, 10u})
         EXPECT_TRUE(FlugHotelMixInfo[empty].isEmpty()) << empty;
