@@ -317,23 +317,22 @@ qsizetype FindTagWithBlank(QStringView line, QStringView tag)
     if (tag.isEmpty())
         return line.indexOf(u' ');
     // Most lines do not hold the tag: look for its first character, then compare the rest.
+    // Lines are short: a plain walk is cheaper than a library search per candidate.
+    const QChar* s = line.data();
     const QChar head = tag.front();
-    const QStringView tail = tag.mid(1);
-    const qsizetype last = line.size() - tag.size() - 1;   // the blank must fit after the tag
-    qsizetype from = 0;
-    while (from <= last) {
-        const qsizetype p = line.indexOf(head, from);
-        if (p < 0 || p > last)
-            return -1;
-        if (line[p + tag.size()] == u' ' && SameChars(line.data() + p + 1, tail.data(), tail.size()))
+    const qsizetype length = tag.size();
+    const qsizetype last = line.size() - length - 1;   // the blank must fit after the tag
+    for (qsizetype p = 0; p <= last; ++p) {
+        if (s[p] == head && s[p + length] == u' ' && SameChars(s + p + 1, tag.data() + 1, length - 1))
             return p;
-        from = p + 1;
     }
     return -1;
 }
 
 // Attribute names and short values repeat from line to line; handing out a shared copy of one seen
-// before saves most of the allocations of a parse. Direct-mapped, so a clash merely replaces.
+// before saves most of the allocations of a parse. A fixed table of pairs of places: a text found
+// in the second place of its pair moves to the first, a new one takes the first place and pushes
+// the one there to the second, so two texts that meet in one pair do not drive each other out.
 QString ShortText(const QChar* s, qsizetype length)
 {
     constexpr qsizetype kMaxLength = 12;
@@ -345,10 +344,19 @@ QString ShortText(const QChar* s, qsizetype length)
     unsigned hash = static_cast<unsigned>(length);
     for (qsizetype k = 0; k < length; ++k)
         hash = hash * 31u + s[k].unicode();
-    QString& slot = cache[(hash ^ (hash >> 8)) & 255u];
-    if (slot.size() != length || !SameChars(slot.constData(), s, length))
-        slot = QString(s, length);
-    return slot;
+    const unsigned first = ((hash * 2654435769u) >> 24) & ~1u;   // top byte of a multiplicative hash
+    QString& primary = cache[first];
+    QString& secondary = cache[first + 1];
+    auto holds = [&](const QString& text) { return text.size() == length && SameChars(text.constData(), s, length); };
+    if (!holds(primary)) {
+        if (holds(secondary)) {
+            primary.swap(secondary);
+        } else {
+            secondary = std::move(primary);
+            primary = QString(s, length);
+        }
+    }
+    return primary;
 }
 
 // Reads the items of the text between a tag and its end marker as the platform's comma text does,
