@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/text_codec.h"
 #include "standin/standin_server.h"
+#include "tests/xmlclient/support/xmlclient_support.h"
 #include "xmlclient/halvex_server.h"
 #include "xmlclient/info_requests.h"
 #include "xmlclient/transport.h"
@@ -15,23 +16,15 @@ namespace {
 
 QByteArray Fixture(const char* name)
 {
-    QFile file(QStringLiteral(HALVEX_FIXTURES "/info/") + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name;
-    return file.readAll();
+    return FixtureBytes(QStringLiteral("info/") + QString::fromLatin1(name));
 }
 
-THalvexHeader SampleHeader()
+// A password with a double quote and no hardware address; the routines always send "info".
+THalvexHeader InfoHeader()
 {
-    THalvexHeader h;
-    h.Ver = QStringLiteral("1.0");
-    h.Usr = QStringLiteral("anna");
+    THalvexHeader h = SampleHeader(QStringLiteral("search"));
     h.Pwd = QStringLiteral("ge\"heim");
-    h.Typ = QStringLiteral("search");   // the routines always send "info"
-    h.Rip = QStringLiteral("10.0.0.5");
     h.MacAddress = QString();
-    h.Lng = QStringLiteral("de");
-    h.Enc = QStringLiteral("text");
     return h;
 }
 
@@ -69,7 +62,7 @@ protected:
 TEST_F(InfoRequests, BuildInfoXMLWritesTheHeaderAsGiven)
 {
     THalvexInfoParams params;
-    params.Header = SampleHeader();
+    params.Header = InfoHeader();
     params.Header.Typ = QStringLiteral("info");
     params.Typ = QStringLiteral("description");
     params.Sub = QStringLiteral("toa");
@@ -82,7 +75,7 @@ TEST_F(InfoRequests, BuildInfoXMLWritesTheHeaderAsGiven)
 
 TEST_F(InfoRequests, EachRoutineSendsItsRequest)
 {
-    const THalvexHeader header = SampleHeader();
+    const THalvexHeader header = InfoHeader();
     const struct {
         const char* what;
         std::function<void()> call;
@@ -121,7 +114,7 @@ TEST_F(InfoRequests, CodeListKeysAndTexts)
     server.Queue(standin::Reply::Plain(Fixture("description_list.xml")));
     TStringList airports;
     airports.Add(QString());   // the masks' lists start with an empty entry
-    EXPECT_EQ(GetInfoList(SampleHeader(), "description", "ahc", "cde", &airports), 5);
+    EXPECT_EQ(GetInfoList(InfoHeader(), "description", "ahc", "cde", &airports), 5);
     const QStringList names = airports.ToStringList();
     EXPECT_EQ(names, (QStringList{"", "FRA", "MUC", "XXX", "HAM"}));   // the line without cde adds nothing
     EXPECT_EQ(airports.ValueAt(1), QStringLiteral("Frankfurt"));
@@ -133,14 +126,14 @@ TEST_F(InfoRequests, CodeListKeysAndTexts)
     // Without a key attribute description lines add nothing.
     server.Queue(standin::Reply::Plain(Fixture("description_list.xml")));
     TStringList none;
-    EXPECT_EQ(GetInfoList(SampleHeader(), "description", "ahc", "", &none), 0);
+    EXPECT_EQ(GetInfoList(InfoHeader(), "description", "ahc", "", &none), 0);
 }
 
 TEST_F(InfoRequests, StatusListGivesOneListPerLineUnderAnEmptyName)
 {
     server.Queue(standin::Reply::Plain(Fixture("status_list.xml")));
     TStringList status;
-    ASSERT_EQ(GetInfoList(SampleHeader(), "status", "", "id", &status), 3);
+    ASSERT_EQ(GetInfoList(InfoHeader(), "status", "", "id", &status), 3);
     QStringList ids;
     for (int i = 0; i < status.Count(); ++i) {
         EXPECT_EQ(status.Strings(i), QString());
@@ -158,7 +151,7 @@ TEST_F(InfoRequests, DescriptionWithAddresses)
 {
     server.Queue(standin::Reply::Plain(Fixture("operator_address.xml")));
     TVembaList result(QStringLiteral("toa"), QStringLiteral("<address"));
-    EXPECT_EQ(GetInfoDescription(SampleHeader(), "description", "toa", "", "ALD", &result), 3);
+    EXPECT_EQ(GetInfoDescription(InfoHeader(), "description", "toa", "", "ALD", &result), 3);
     EXPECT_EQ(result.GetValue(QStringLiteral("nme")), QStringLiteral("Aldara Reisen GmbH"));
     EXPECT_EQ(result.GetValue(QStringLiteral("tel")), QStringLiteral("040 123"));
     ASSERT_EQ(result.SubItems->Count(), 2);
@@ -169,20 +162,20 @@ TEST_F(InfoRequests, DescriptionWithAddresses)
     server.Queue(standin::Reply::Plain(
         "<r>\r\n<description cde=\"A\" >\r\n<description cde=\"B\" >\r\n<address str=\"X\" />\r\n</r>\r\n"));
     TVembaList twice(QStringLiteral("toa"), QStringLiteral("<address"));
-    EXPECT_EQ(GetInfoDescription(SampleHeader(), "description", "toa", "", "A", &twice), 2);
+    EXPECT_EQ(GetInfoDescription(InfoHeader(), "description", "toa", "", "A", &twice), 2);
     EXPECT_EQ(twice.SubItems->Count(), 2);
 
     // A list made without sub-item name cannot take the addresses.
     server.Queue(standin::Reply::Plain(Fixture("operator_address.xml")));
     TVembaList flat(QStringLiteral("toa"));
-    EXPECT_THROW(GetInfoDescription(SampleHeader(), "description", "toa", "", "ALD", &flat), PlatformError);
+    EXPECT_THROW(GetInfoDescription(InfoHeader(), "description", "toa", "", "ALD", &flat), PlatformError);
 }
 
 TEST_F(InfoRequests, UserDataAndTheUserIdFallback)
 {
     server.Queue(standin::Reply::Plain(Fixture("userdata.xml")));
     TVembaList user(QStringLiteral("usr"));
-    GetUserInfo(SampleHeader(), &user);
+    GetUserInfo(InfoHeader(), &user);
     EXPECT_EQ(user.GetValue(QStringLiteral("usr")), QStringLiteral("anna"));
     EXPECT_EQ(user.GetValue(QStringLiteral("tml")), QStringLiteral("T1"));
     EXPECT_EQ(UserCfg, QStringLiteral("std,print"));
@@ -200,7 +193,7 @@ TEST_F(InfoRequests, UserDataAndTheUserIdFallback)
     for (const auto& row : rows) {
         server.Queue(standin::Reply::Plain("<r>\r\n" + row.line + "\r\n</r>\r\n"));
         TVembaList list(QStringLiteral("usr"));
-        GetUserInfo(SampleHeader(), &list);
+        GetUserInfo(InfoHeader(), &list);
         EXPECT_EQ(UserCfg, row.cfg) << row.line.constData();
         EXPECT_EQ(UserID, row.uid) << row.line.constData();
         EXPECT_EQ(list.GetValue(QStringLiteral("usr")), QStringLiteral("bo"));
@@ -211,9 +204,9 @@ TEST_F(InfoRequests, UserDataAndTheUserIdFallback)
 TEST_F(InfoRequests, NoResultListRaisesBeforeSending)
 {
     const std::function<void()> calls[] = {
-        [] { GetInfoList(SampleHeader(), "status", "", "id", nullptr); },
-        [] { GetInfoDescription(SampleHeader(), "description", "toa", "", "ALD", nullptr); },
-        [] { GetUserInfo(SampleHeader(), nullptr); },
+        [] { GetInfoList(InfoHeader(), "status", "", "id", nullptr); },
+        [] { GetInfoDescription(InfoHeader(), "description", "toa", "", "ALD", nullptr); },
+        [] { GetUserInfo(InfoHeader(), nullptr); },
     };
     for (const auto& call : calls) {
         try {
@@ -232,9 +225,9 @@ TEST_F(InfoRequests, UnreachableServiceGivesEmptyLists)
 {
     server.Stop();
     TStringList list;
-    EXPECT_EQ(GetInfoList(SampleHeader(), "description", "toc", "cde", &list), 0);
+    EXPECT_EQ(GetInfoList(InfoHeader(), "description", "toc", "cde", &list), 0);
     TVembaList user(QStringLiteral("usr"));
-    GetUserInfo(SampleHeader(), &user);
+    GetUserInfo(InfoHeader(), &user);
     EXPECT_EQ(user.Count(), 0);
 }
 
@@ -243,7 +236,7 @@ TEST_F(InfoRequests, ErrorAnswerPassesAndTheListKeepsWhatItHeld)
     server.Queue(standin::Reply::ServiceError("205", "Benutzer unbekannt"));
     TVembaList user(QStringLiteral("usr"));
     user.AddObject(QStringLiteral("old"), std::make_unique<TStringObject>(QStringLiteral("1")));
-    EXPECT_THROW(GetUserInfo(SampleHeader(), &user), EHalvexXml);
+    EXPECT_THROW(GetUserInfo(InfoHeader(), &user), EHalvexXml);
     EXPECT_EQ(user.Count(), 1);
     EXPECT_EQ(user.GetValue(QStringLiteral("old")), QStringLiteral("1"));
 }
@@ -253,7 +246,7 @@ TEST_F(InfoRequests, StandInSignOnAnswersFitTheParsers)
     // The demo catalogue, compressed as a zipped client asks for it.
     server.SetDefaultAnswers(true);
     HalvexServer->SetZipped(true);
-    THalvexHeader header = SampleHeader();
+    THalvexHeader header = InfoHeader();
     header.Pwd = QStringLiteral("geheim");
     header.Enc = QStringLiteral("gzip");
 

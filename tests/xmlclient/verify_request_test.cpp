@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "standin/standin_server.h"
+#include "tests/xmlclient/support/xmlclient_support.h"
 #include "xmlclient/halvex_server.h"
 #include "xmlclient/transport.h"
 #include "xmlclient/verify_request.h"
@@ -12,25 +13,9 @@ namespace {
 
 QByteArray Fixture(const char* name)
 {
-    QFile file(QStringLiteral(HALVEX_FIXTURES "/search/") + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name;
-    return file.readAll();
+    return FixtureBytes(QStringLiteral("search/") + QString::fromLatin1(name));
 }
 
-THalvexHeader SampleHeader()
-{
-    THalvexHeader h;
-    h.Ver = QStringLiteral("1.0");
-    h.Usr = QStringLiteral("anna");
-    h.Pwd = QStringLiteral("geheim");
-    h.Typ = QStringLiteral("search");
-    h.Rip = QStringLiteral("10.0.0.5");
-    h.MacAddress = QStringLiteral("00-1A-2B-3C-4D-5E");
-    h.Lng = QStringLiteral("de");
-    h.Enc = QStringLiteral("text");
-    return h;
-}
 
 const QByteArray kHead =
     "VembaXmlRequest=<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"

@@ -1,0 +1,25 @@
+#include "tests/xmlclient/support/xmlclient_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+QByteArray FixtureBytes(const QString& relativePath) {
+    QFile file(QStringLiteral(HALVEX_FIXTURES "/") + relativePath);
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << relativePath.toStdString();
+    return file.readAll();
+}
+
+THalvexHeader SampleHeader(const QString& typ) {
+    THalvexHeader h;
+    h.Ver = QStringLiteral("1.0");
+    h.Usr = QStringLiteral("anna");
+    h.Pwd = QStringLiteral("geheim");
+    h.Typ = typ;
+    h.Rip = QStringLiteral("10.0.0.5");
+    h.MacAddress = QStringLiteral("00-1A-2B-3C-4D-5E");
+    h.Lng = QStringLiteral("de");
+    h.Enc = QStringLiteral("text");
+    return h;
+}
