@@ -1,6 +1,7 @@
 #include "platform/text_codec.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -26,12 +27,35 @@ char encodeUnit(char16_t u) {
 }  // namespace
 
 QString FromWire(const QByteArray& bytes) {
+    // Latin-1 is right for every byte outside 0x80..0x9F; the library widens that fast, and the few
+    // bytes of the high row are put right afterwards. Eight bytes at a time are skipped while none of
+    // them has its top bit set.
     QString text;
-    text.resize(bytes.size());
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kHighRow[b - 0x80]) : QChar(char16_t(b));
+    if (bytes.isEmpty()) {
+        text.resize(0);
+        return text;
+    }
+    text = QString::fromLatin1(bytes);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    QChar* out = nullptr;
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            quint64 block;
+            std::memcpy(&block, in + i, sizeof block);
+            if ((block & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char b = in[i];
+        if (b >= 0x80 && b <= 0x9F) {
+            if (!out)
+                out = text.data();
+            out[i] = QChar(kHighRow[b - 0x80]);
+        }
+        ++i;
     }
     return text;
 }

@@ -35,7 +35,7 @@ enum : quint8 { kStartTag = 1, kEndTag = 2, kVoteTag = 4 };
 quint8 BlockTagsOf(QStringView line)
 {
     quint8 tags = 0;
-    for (qsizetype p = line.indexOf(u'<'); p >= 0; p = line.indexOf(u'<', p + 1)) {
+    for (qsizetype p = FindChar(line, u'<'); p >= 0; p = FindChar(line, u'<', p + 1)) {
         if (HasAt(line, p, QLatin1String("<evaluation")))
             tags |= kStartTag;
         else if (HasAt(line, p, QLatin1String("</evaluation>")))
@@ -119,31 +119,30 @@ const QLatin1String kGidName[] = {QLatin1String("gid")};
 
 }  // namespace
 
-void ParseEvaluations(const QString& Answer, int Tsc, int Kind)
-{
-    ParseEvaluations(SplitLines(Answer), Tsc, Kind);
-}
+namespace {
 
-void ParseEvaluations(const QStringList& Lines, int Tsc, int Kind)
+// Lines is a QStringList or the views of TLineViews; both are read the same way.
+template <class Lines>
+void ParseEvaluationsOf(const Lines& lines, int Tsc, int Kind)
 {
-    const qsizetype count = Lines.size();
+    const qsizetype count = lines.size();
     // Each line is looked at once for the three tags; the block walk below reads the table.
     std::vector<quint8> tags(static_cast<size_t>(count));
     for (qsizetype i = 0; i < count; ++i)
-        tags[size_t(i)] = BlockTagsOf(Lines.at(i));
+        tags[size_t(i)] = BlockTagsOf(QStringView(lines[i]));
 
     for (qsizetype i = 0; i < count; ++i) {
         if (!(tags[size_t(i)] & kStartTag))
             continue;
         int gid[1];
-        ReadAttrInts(Lines.at(i), kGidName, gid);
+        ReadAttrInts(QStringView(lines[i]), kGidName, gid);
         for (qsizetype j = i + 1; j < count; ++j) {
             if (tags[size_t(j)] & kEndTag)
                 break;
             if (tags[size_t(j)] & kVoteTag)
                 continue;
             int v[std::size(kRatingNames)];
-            ReadAttrInts(Lines.at(j), kRatingNames, v);
+            ReadAttrInts(QStringView(lines[j]), kRatingNames, v);
             THotelbewertungsRec rec;
             rec.Tsc = Tsc;
             rec.Kind = Kind;
@@ -158,6 +157,23 @@ void ParseEvaluations(const QStringList& Lines, int Tsc, int Kind)
             Hotelbewertungen.push_back(rec);
         }
     }
+}
+
+}  // namespace
+
+void ParseEvaluations(const QString& Answer, int Tsc, int Kind)
+{
+    ParseEvaluationsOf(SplitLineViews(Answer), Tsc, Kind);
+}
+
+void ParseEvaluations(const QStringList& Lines, int Tsc, int Kind)
+{
+    ParseEvaluationsOf(Lines, Tsc, Kind);
+}
+
+void ParseEvaluations(const TLineViews& Lines, int Tsc, int Kind)
+{
+    ParseEvaluationsOf(Lines, Tsc, Kind);
 }
 
 void GetHotelbewertung(int Gid, THotelbewertungsRec& Rating)

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "xmlclient/vemba_list.h"
+
 struct THotelbewertungsRec {
     qint32 Tsc = 0;   // first result index of the page that delivered the rating
     qint32 Kind = 0;  // 0 package holiday, 1 hotel only, 2 car holiday
@@ -32,6 +34,7 @@ extern THotelbewertungsArr Hotelbewertungen;
 // Appends the ratings of one search answer (or of its lines, already split).
 void ParseEvaluations(const QString& Answer, int Tsc, int Kind);
 void ParseEvaluations(const QStringList& Lines, int Tsc, int Kind);
+void ParseEvaluations(const TLineViews& Lines, int Tsc, int Kind);
 
 // The first record of the hotel; Gid -1 when there is none or it counts no ratings.
 void GetHotelbewertung(int Gid, THotelbewertungsRec& Rating);

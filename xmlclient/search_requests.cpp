@@ -57,21 +57,7 @@ int ReadRcc(const TVembaList& search)
 
 bool LineContains(QStringView Line, QStringView Text)
 {
-    if (Text.isEmpty())
-        return true;
-    const qsizetype n = Text.size();
-    const qsizetype last = Line.size() - n;
-    const QChar* line = Line.data();
-    const QChar* text = Text.data();
-    for (qsizetype p = Line.indexOf(text[0]); p >= 0 && p <= last; p = Line.indexOf(text[0], p + 1)) {
-        // Tags are short: compared in place rather than through a library call per candidate.
-        qsizetype k = 1;
-        while (k < n && line[p + k] == text[k])
-            ++k;
-        if (k == n)
-            return true;
-    }
-    return false;
+    return TextContains(Line, Text);
 }
 
 int CappedPageLength(int Tsc, int Tmc)
@@ -131,25 +117,25 @@ QString BuildSearchXML(const THalvexSearchParams& Params)
     return body;
 }
 
-int ParseSearchItems(const QString& Answer, const QString& ItemTag, const QString& ItemEnd,
-                     const QString& SubItemTag, const QString& SubItemEnd, const QString& SearchTyp,
-                     int StartIndex, TStringList& Result)
-{
-    return ParseSearchItems(SplitLines(Answer), ItemTag, ItemEnd, SubItemTag, SubItemEnd, SearchTyp, StartIndex,
-                            Result);
-}
+namespace {
 
-int ParseSearchItems(const QStringList& Lines, const QString& ItemTag, const QString& ItemEnd,
-                     const QString& SubItemTag, const QString& SubItemEnd, const QString& SearchTyp,
-                     int StartIndex, TStringList& Result)
+// Lines is a QStringList or the views of TLineViews; both are read the same way.
+template <class Lines>
+int ParseSearchItemsOf(const Lines& lines, const QString& ItemTag, const QString& ItemEnd,
+                       const QString& SubItemTag, const QString& SubItemEnd, const QString& SearchTyp,
+                       int StartIndex, TStringList& Result)
 {
     const quint8 kind = SearchKind(SearchTyp);
     TVembaList* current = nullptr;
     int number = StartIndex;
-    for (const QString& line : Lines) {
+    int lastCount = 0;
+    for (const auto& line : lines) {
         if (LineContains(line, ItemTag)) {
             auto item = std::make_unique<TVembaList>(ItemTag, SubItemTag, kind);
-            ParseAttributes(line, ItemTag, ItemEnd, *item);
+            // Items of one answer carry the same attributes: room for as many as the one before.
+            item->Reserve(lastCount);
+            ParseAttributes(QStringView(line), ItemTag, ItemEnd, *item);
+            lastCount = item->Count();
             current = item.get();
             Result.AddObject(QString::number(number), std::move(item));
             ++number;
@@ -158,11 +144,35 @@ int ParseSearchItems(const QStringList& Lines, const QString& ItemTag, const QSt
             if (!current)
                 throw PlatformError(kNoParentMessage);
             auto sub = std::make_unique<TVembaList>(SubItemTag);
-            ParseAttributes(line, SubItemTag, SubItemEnd, *sub);
+            ParseAttributes(QStringView(line), SubItemTag, SubItemEnd, *sub);
             current->SubItems->Add(std::move(sub));
         }
     }
     return Result.Count();
+}
+
+}  // namespace
+
+int ParseSearchItems(const QString& Answer, const QString& ItemTag, const QString& ItemEnd,
+                     const QString& SubItemTag, const QString& SubItemEnd, const QString& SearchTyp,
+                     int StartIndex, TStringList& Result)
+{
+    return ParseSearchItemsOf(SplitLineViews(Answer), ItemTag, ItemEnd, SubItemTag, SubItemEnd, SearchTyp,
+                              StartIndex, Result);
+}
+
+int ParseSearchItems(const QStringList& Lines, const QString& ItemTag, const QString& ItemEnd,
+                     const QString& SubItemTag, const QString& SubItemEnd, const QString& SearchTyp,
+                     int StartIndex, TStringList& Result)
+{
+    return ParseSearchItemsOf(Lines, ItemTag, ItemEnd, SubItemTag, SubItemEnd, SearchTyp, StartIndex, Result);
+}
+
+int ParseSearchItems(const TLineViews& Lines, const QString& ItemTag, const QString& ItemEnd,
+                     const QString& SubItemTag, const QString& SubItemEnd, const QString& SearchTyp,
+                     int StartIndex, TStringList& Result)
+{
+    return ParseSearchItemsOf(Lines, ItemTag, ItemEnd, SubItemTag, SubItemEnd, SearchTyp, StartIndex, Result);
 }
 
 int ParseTrips(const QString& Text, const QString& Tag, const QString& EndMarker, TObjectList* Target)
@@ -192,13 +202,14 @@ void GetSearchResult(const THalvexSearchParams& Params, TNavigation& Nav, TStrin
     QString answer;
     GetHalvexXML(ToWire(BuildSearchXML(params)), Params.ServerType, answer);
 
-    // The answer is split once; the three readers below walk the same lines.
-    const QStringList lines = SplitLines(answer);
+    // The answer is split once (views into answer, no copies); the three readers below walk the
+    // same lines.
+    const TLineViews lines = SplitLineViews(answer);
 
     // The first search element tells the totals (it stands near the top; later ones are not read).
     const QString searchTag = QStringLiteral("<search");
     const auto searchLine = std::find_if(lines.cbegin(), lines.cend(),
-                                         [&](const QString& line) { return LineContains(line, searchTag); });
+                                         [&](QStringView line) { return LineContains(line, searchTag); });
     if (searchLine != lines.cend()) {
         TVembaList search(searchTag, QString(), SearchKind(Params.Typ));
         ParseAttributes(*searchLine, searchTag, QStringLiteral(">"), search);

@@ -93,6 +93,9 @@ int ParseSearchItems(const QString& Answer, const QString& ItemTag, const QStrin
 int ParseSearchItems(const QStringList& Lines, const QString& ItemTag, const QString& ItemEnd,
                      const QString& SubItemTag, const QString& SubItemEnd, const QString& SearchTyp,
                      int StartIndex, TStringList& Result);
+int ParseSearchItems(const TLineViews& Lines, const QString& ItemTag, const QString& ItemEnd,
+                     const QString& SubItemTag, const QString& SubItemEnd, const QString& SearchTyp,
+                     int StartIndex, TStringList& Result);
 
 // True when Text occurs in Line (case-sensitive, plain substring), as the parsers test for tags;
 // quicker than a general search on the long answers, since it jumps between the first character's

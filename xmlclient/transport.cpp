@@ -7,6 +7,7 @@
 #include "xmlclient/globales.h"
 #include "xmlclient/halvex_server.h"
 #include "xmlclient/log_window.h"
+#include "xmlclient/vemba_list.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -86,7 +87,7 @@ bool InflateAppend(const char* data, qsizetype size, QByteArray& out)
 
 bool ContainsStr(const QString& Text, const QString& Sub)
 {
-    return Text.contains(Sub, Qt::CaseSensitive);
+    return TextContains(Text, Sub);
 }
 
 bool RequestAsksForGzip(const QByteArray& Request)

@@ -295,6 +295,53 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
+bool TextContains(QStringView text, QStringView sub)
+{
+    if (sub.isEmpty())
+        return true;
+    const qsizetype n = sub.size();
+    const qsizetype last = text.size() - n;   // the last place where sub can start
+    if (last < 0)
+        return false;
+    const QStringView starts = text.first(last + 1);
+    const QChar* t = text.data();
+    const QChar* u = sub.data();
+    const char16_t head = u[0].unicode();
+    for (qsizetype p = FindChar(starts, head); p >= 0; p = FindChar(starts, head, p + 1)) {
+        // Tags are short: compared in place rather than through a library call per candidate.
+        qsizetype k = 1;
+        while (k < n && t[p + k] == u[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+TLineViews SplitLineViews(QStringView text)
+{
+    TLineViews lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        // The library's character search is much faster than a walk; the CR is looked for only up
+        // to the next LF, so a text without CRs is not searched to its end for every line.
+        qsizetype end = FindChar(text, u'\n', start);
+        const qsizetype limit = end < 0 ? n : end;
+        if (const qsizetype cr = FindChar(text.first(limit), u'\r', start); cr >= 0)
+            end = cr;
+        if (end < 0) {
+            lines.push_back(text.sliced(start));
+            break;
+        }
+        lines.push_back(text.sliced(start, end - start));
+        start = end + 1;
+        if (text[end] == u'\r' && start < n && text[start] == u'\n')
+            ++start;
+    }
+    return lines;
+}
+
 // ---------------------------------------------------------------------------------------------
 // ParseAttributes
 
@@ -467,24 +514,31 @@ private:
 int ParseAttributes(const QString& line, const QString& tag, const QString& endMarker, TStringList& list,
                     bool exactStart)
 {
+    return ParseAttributes(QStringView(line), tag, endMarker, list, exactStart);
+}
+
+int ParseAttributes(QStringView line, const QString& tag, const QString& endMarker, TStringList& list,
+                    bool exactStart)
+{
     // The tag matches only when a blank follows it in the line.
     QStringView tagView(tag);
     if (tagView.endsWith(u' '))
         tagView.chop(1);
     const qsizetype tagLength = tagView.size() + 1;   // with the blank
 
-    const QStringView lineView(line);
+    const QStringView lineView = line;
     const qsizetype p = FindTagWithBlank(lineView, tagView);
     if (p < 0 || (exactStart && p != 0))
         return list.Count();
     if (endMarker.isEmpty())
         return list.Count();
-    const qsizetype q = endMarker.size() == 1 ? lineView.indexOf(endMarker.front(), p) : lineView.indexOf(endMarker, p);
+    const qsizetype q =
+        endMarker.size() == 1 ? FindChar(lineView, endMarker.front().unicode(), p) : lineView.indexOf(endMarker, p);
     if (q < 0)
         return list.Count();
 
     // From the blank that ends the tag up to the end marker, trimmed.
-    const QChar* s = line.constData();
+    const QChar* s = line.data();
     qsizetype first = p + tagLength - 1;
     qsizetype last = std::max(q, first);   // exclusive
     while (first < last && s[first].unicode() <= u' ')
@@ -492,7 +546,7 @@ int ParseAttributes(const QString& line, const QString& tag, const QString& endM
     while (last > first && s[last - 1].unicode() <= u' ')
         --last;
     // A zero character ends the text for the comma-text reader.
-    if (const qsizetype zero = QStringView(s + first, last - first).indexOf(QChar(0)); zero >= 0)
+    if (const qsizetype zero = FindChar(QStringView(s + first, last - first), u'\0'); zero >= 0)
         last = first + zero;
     if (first >= last)
         return list.Count();

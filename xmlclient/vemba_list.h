@@ -193,8 +193,28 @@ public:
 // counts, a break at the very end adds no empty line.
 QStringList SplitLines(const QString& text);
 
+// Position of the first c in text at or after from, or -1.
+inline qsizetype FindChar(QStringView text, char16_t c, qsizetype from = 0)
+{
+    if (from < 0)
+        from = 0;
+    if (from >= text.size())
+        return -1;
+    return text.indexOf(QChar(c), from);
+}
+
+// True when sub stands in text (case-sensitive); an empty sub stands in every text.
+bool TextContains(QStringView text, QStringView sub);
+
+// The same lines as SplitLines, as views into text, which must outlive them. Readers that only look
+// at the lines save a copy of every line this way.
+using TLineViews = std::vector<QStringView>;
+TLineViews SplitLineViews(QStringView text);
+
 // Adds the attributes of tag found on line to list; returns the list's count afterwards.
 int ParseAttributes(const QString& line, const QString& tag, const QString& endMarker, TStringList& list,
+                    bool exactStart = false);
+int ParseAttributes(QStringView line, const QString& tag, const QString& endMarker, TStringList& list,
                     bool exactStart = false);
 
 // For each line of text (or of lines) containing tag, a new TVembaList named tag holding the line's
