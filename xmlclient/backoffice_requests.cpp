@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/errors.h"
+#include "xmlclient/answer_lines.h"
 #include "xmlclient/transport.h"
 
 namespace {
@@ -12,16 +13,6 @@ TVembaList& Ensure(std::unique_ptr<TVembaList>& list, const QString& name)
     if (!list)
         list = std::make_unique<TVembaList>(name);
     return *list;
-}
-
-// The text of a line: after its first '>' up to its first "</line>" (the whole rest without one).
-QString LineText(const QString& line)
-{
-    const qsizetype from = line.indexOf(QLatin1Char('>')) + 1;
-    qsizetype to = line.indexOf(QLatin1String("</line>"));
-    if (to < 0)
-        to = line.size();
-    return to > from ? line.mid(from, to - from) : QString();
 }
 
 // Unless line i closes its own block: the texts of the following lines up to the closing line,

@@ -3,18 +3,15 @@
 #include <QStringList>
 
 #include "platform/errors.h"
+#include "xmlclient/answer_lines.h"
 #include "xmlclient/transport.h"
 
 namespace {
 
-// The text of a line: after its first '>' up to its first "</line>" (the whole rest without one).
-QString LineText(const QString& line)
+// An element without content, each tag on a line of its own.
+QString EmptyElement(const QString& openTag, const QString& closeTag)
 {
-    const qsizetype from = line.indexOf(QLatin1Char('>')) + 1;
-    qsizetype to = line.indexOf(QLatin1String("</line>"));
-    if (to < 0)
-        to = line.size();
-    return to > from ? line.mid(from, to - from) : QString();
+    return kCRLF + openTag + kCRLF + closeTag + kCRLF;
 }
 
 }  // namespace
@@ -33,14 +30,11 @@ TKVXBookingResponse::TKVXBookingResponse()
 void BuildFillQVDXML(const THalvexFillQVDParams& Params, QString& Body)
 {
     const THalvexFillQVDParams& p = Params;
-    QString content = kCRLF;
-    content += QStringLiteral("<info typ=\"%1\" hsc=\"%2\" bkc=\"%3\" tml=\"%4\" prd=\"%5\" rem=\"%6\" epc=\"%7\" ")
-                   .arg(p.Typ, p.Hsc, p.Bkc, p.Tml, p.Prd, p.Rem, p.Epc);
-    content += QStringLiteral("ka1=\"%1\" ka2=\"%2\" ka3=\"%3\" ka4=\"%4\">").arg(p.Ka1, p.Ka2, p.Ka3, p.Ka4);
-    content += kCRLF;
-    content += QLatin1String("</info>");
-    content += kCRLF;
-    Body = SearchEnvelope(p.Header, content);
+    const QString open =
+        QStringLiteral("<info typ=\"%1\" hsc=\"%2\" bkc=\"%3\" tml=\"%4\" prd=\"%5\" rem=\"%6\" epc=\"%7\" ")
+            .arg(p.Typ, p.Hsc, p.Bkc, p.Tml, p.Prd, p.Rem, p.Epc) +
+        QStringLiteral("ka1=\"%1\" ka2=\"%2\" ka3=\"%3\" ka4=\"%4\">").arg(p.Ka1, p.Ka2, p.Ka3, p.Ka4);
+    Body = SearchEnvelope(p.Header, EmptyElement(open, QStringLiteral("</info>")));
 }
 
 QString BuildFillQVDXML(const THalvexFillQVDParams& Params)
@@ -53,13 +47,10 @@ QString BuildFillQVDXML(const THalvexFillQVDParams& Params)
 void BuildAttachmentXML(const THalvexFillQVDParams& Params, QString& Body)
 {
     const THalvexFillQVDParams& p = Params;
-    QString content = kCRLF;
-    content += QStringLiteral("<admin typ=\"%1\" sub=\"\" opt=\"attachment\" bkc=\"%2\" bmc=\"\" tml=\"%3\" prd=\"%4\" rem=\"%5\">")
-                   .arg(p.Typ, p.Bkc, p.Tml, p.Prd, p.Rem);
-    content += kCRLF;
-    content += QLatin1String("</admin>");
-    content += kCRLF;
-    Body = QvdEnvelope(p.Header, content);
+    const QString open =
+        QStringLiteral("<admin typ=\"%1\" sub=\"\" opt=\"attachment\" bkc=\"%2\" bmc=\"\" tml=\"%3\" prd=\"%4\" rem=\"%5\">")
+            .arg(p.Typ, p.Bkc, p.Tml, p.Prd, p.Rem);
+    Body = QvdEnvelope(p.Header, EmptyElement(open, QStringLiteral("</admin>")));
 }
 
 QString BuildAttachmentXML(const THalvexFillQVDParams& Params)

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/errors.h"
+#include "xmlclient/answer_lines.h"
 #include "xmlclient/transport.h"
 
 namespace {
@@ -36,14 +37,21 @@ void PA(const QString& line, const QString& tag, const QString& endMarker, std::
     ParseAttributes(line, tag, endMarker, Ensure(list, name, subName), false);
 }
 
-// The text of a line: after its first '>' up to its first "</line>" (the whole rest without one).
-QString LineText(const QString& line)
+// A one-line element such as <result ... /> on line into list, which is created first when missing.
+void ReadElement(const QString& line, const QString& tag, std::unique_ptr<TVembaList>& list)
 {
-    const qsizetype from = line.indexOf(QLatin1Char('>')) + 1;
-    qsizetype to = line.indexOf(QLatin1String("</line>"));
-    if (to < 0)
-        to = line.size();
-    return to > from ? line.mid(from, to - from) : QString();
+    static const QString end = QStringLiteral(" />");
+    if (ContainsStr(line, tag))
+        PA(line, tag, end, list, tag.mid(1));
+}
+
+// A one-line element such as <history ... /> on line as a sub-item of list, created first when missing.
+void ReadSubElement(const QString& line, const QString& tag, std::unique_ptr<TVembaList>& list, const QString& name,
+                    const QString& subName)
+{
+    static const QString end = QStringLiteral(" />");
+    if (ContainsStr(line, tag))
+        ParseSubItems(QStringList{line}, tag + QLatin1Char(' '), end, Ensure(list, name, subName).SubItems.get());
 }
 
 // The lines of a one-line block such as <agency><line>a</line><line>b</line></agency>: the part after
@@ -193,14 +201,10 @@ void ParseQVDResponse(const QString& Answer, TQVDResponse* Response)
             TQVDRespInkasso& inkasso = EnsureObject(r.Inkasso);
             for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), QStringLiteral("</inkasso>")); ++j) {
                 const QString& l = lines.at(j);
-                if (ContainsStr(l, QStringLiteral("<holder")))
-                    PA(l, QStringLiteral("<holder"), kSlashEnd, inkasso.Holder, QStringLiteral("holder"));
-                if (ContainsStr(l, QStringLiteral("<account")))
-                    PA(l, QStringLiteral("<account"), kSlashEnd, inkasso.Account, QStringLiteral("account"));
-                if (ContainsStr(l, QStringLiteral("<cccard")))
-                    PA(l, QStringLiteral("<cccard"), kSlashEnd, inkasso.CCCard, QStringLiteral("cccard"));
-                if (ContainsStr(l, QStringLiteral("<detail")))
-                    PA(l, QStringLiteral("<detail"), kSlashEnd, inkasso.Detail, QStringLiteral("detail"));
+                ReadElement(l, QStringLiteral("<holder"), inkasso.Holder);
+                ReadElement(l, QStringLiteral("<account"), inkasso.Account);
+                ReadElement(l, QStringLiteral("<cccard"), inkasso.CCCard);
+                ReadElement(l, QStringLiteral("<detail"), inkasso.Detail);
             }
         }
         if (ContainsStr(line, QStringLiteral("<AmbraPaymentMoney"))) {
@@ -209,10 +213,8 @@ void ParseQVDResponse(const QString& Answer, TQVDResponse* Response)
             static const QString close = QStringLiteral("</AmbraPaymentMoney>");
             for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), close); ++j) {
                 const QString& l = lines.at(j);
-                if (ContainsStr(l, QStringLiteral("<result")))
-                    PA(l, QStringLiteral("<result"), kSlashEnd, mask.Result, QStringLiteral("result"));
-                if (ContainsStr(l, QStringLiteral("<customer")))
-                    PA(l, QStringLiteral("<customer"), kSlashEnd, mask.Customer, QStringLiteral("customer"));
+                ReadElement(l, QStringLiteral("<result"), mask.Result);
+                ReadElement(l, QStringLiteral("<customer"), mask.Customer);
                 if (ContainsStr(l, QStringLiteral("<accounts")))
                     j = ReadPaymentEntries<TQVDRespAmbraMaskAccount>(
                         lines, j, last, QStringLiteral("</accounts>"), QStringLiteral("<account "),
@@ -235,14 +237,10 @@ void ParseQVDResponse(const QString& Answer, TQVDResponse* Response)
             static const QString close = QStringLiteral("</AmbraPaymentCustomerList>");
             for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), close); ++j) {
                 const QString& l = lines.at(j);
-                if (ContainsStr(l, QStringLiteral("<result")))
-                    PA(l, QStringLiteral("<result"), kSlashEnd, mask.Result, QStringLiteral("result"));
-                if (ContainsStr(l, QStringLiteral("<customer")))
-                    PA(l, QStringLiteral("<customer"), kSlashEnd, mask.Customer, QStringLiteral("customer"));
-                if (ContainsStr(l, QStringLiteral("<customerdesc"))) {
-                    TVembaList& desc = Ensure(mask.CustomerDesc, QStringLiteral("customer"), QStringLiteral("customer"));
-                    ParseSubItems(QStringList{l}, QStringLiteral("<customerdesc "), kSlashEnd, desc.SubItems.get());
-                }
+                ReadElement(l, QStringLiteral("<result"), mask.Result);
+                ReadElement(l, QStringLiteral("<customer"), mask.Customer);
+                ReadSubElement(l, QStringLiteral("<customerdesc"), mask.CustomerDesc, QStringLiteral("customer"),
+                               QStringLiteral("customer"));
             }
         }
         if (ContainsStr(line, QStringLiteral("<AmbraPaymentDetail"))) {
@@ -251,14 +249,10 @@ void ParseQVDResponse(const QString& Answer, TQVDResponse* Response)
             static const QString close = QStringLiteral("</AmbraPaymentDetail>");
             for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), close); ++j) {
                 const QString& l = lines.at(j);
-                if (ContainsStr(l, QStringLiteral("<result")))
-                    PA(l, QStringLiteral("<result"), kSlashEnd, mask.Result, QStringLiteral("result"));
-                if (ContainsStr(l, QStringLiteral("<details")))
-                    PA(l, QStringLiteral("<details"), kSlashEnd, mask.Details, QStringLiteral("details"));
-                if (ContainsStr(l, QStringLiteral("<history"))) {
-                    TVembaList& payments = Ensure(mask.Payments, QStringLiteral("payments"), QStringLiteral("history"));
-                    ParseSubItems(QStringList{l}, QStringLiteral("<history "), kSlashEnd, payments.SubItems.get());
-                }
+                ReadElement(l, QStringLiteral("<result"), mask.Result);
+                ReadElement(l, QStringLiteral("<details"), mask.Details);
+                ReadSubElement(l, QStringLiteral("<history"), mask.Payments, QStringLiteral("payments"),
+                               QStringLiteral("history"));
             }
         }
         if (ContainsStr(line, QStringLiteral("<confirmation>"))) {
@@ -266,8 +260,7 @@ void ParseQVDResponse(const QString& Answer, TQVDResponse* Response)
             static const QString close = QStringLiteral("</confirmation>");
             for (qsizetype j = i + 1; j < last && !ContainsStr(lines.at(j), close); ++j) {
                 const QString& l = lines.at(j);
-                if (ContainsStr(l, QStringLiteral("<confirmheader")))
-                    PA(l, QStringLiteral("<confirmheader"), kSlashEnd, confirm.Header, QStringLiteral("confirmheader"));
+                ReadElement(l, QStringLiteral("<confirmheader"), confirm.Header);
                 if (ContainsStr(l, QStringLiteral("<agency")))
                     AddInlineLines(l, QStringLiteral("</agency>"), EnsureLines(confirm.Agency));
                 if (ContainsStr(l, QStringLiteral("<confirminfo")))
@@ -296,8 +289,7 @@ void ParseQVDResponse(const QString& Answer, TQVDResponse* Response)
                             break;
                     }
                 }
-                if (ContainsStr(l, QStringLiteral("<confirmextra")))
-                    PA(l, QStringLiteral("<confirmextra"), kSlashEnd, confirm.Extra, QStringLiteral("confirmextra"));
+                ReadElement(l, QStringLiteral("<confirmextra"), confirm.Extra);
             }
         }
     }

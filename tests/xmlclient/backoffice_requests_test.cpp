@@ -2,18 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "platform/errors.h"
 #include "platform/text_codec.h"
+#include "tests/xmlclient/support/xmlclient_support.h"
 
 namespace {
 
 QString Fixture(const char* name)
 {
-    QFile file(QStringLiteral(HALVEX_FIXTURES "/booking/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return FromWire(file.readAll());
+    return FromWire(FixtureBytes(QStringLiteral("booking/") + QString::fromLatin1(name)));
 }
 
 QString V(const TVembaList* list, const char* name)
@@ -24,14 +21,8 @@ QString V(const TVembaList* list, const char* name)
 TQVDBackofficeRequest Request()
 {
     TQVDBackofficeRequest r;
-    r.Header.Ver = QStringLiteral("1.0");
-    r.Header.Usr = QStringLiteral("anna");
-    r.Header.Pwd = QStringLiteral("geheim");
-    r.Header.Typ = QStringLiteral("backoffice");
+    r.Header = SampleHeader(QStringLiteral("backoffice"));
     r.Header.Rip = QStringLiteral("10.0.0.7");
-    r.Header.MacAddress = QStringLiteral("00-1A-2B-3C-4D-5E");
-    r.Header.Lng = QStringLiteral("de");
-    r.Header.Enc = QStringLiteral("text");
     r.SetBackoffice(QStringLiteral("<backoffice typ=\"list\" bkc=\"\" subtyp=\"\" che=\"0\">"));
     r.SetSelection(QStringLiteral("<selection bkc=\"\" typ=\"\" sub=\"\" bst=\"\" toc=\"SUN\" prc=\"\" psn=\"\" ahc=\"\" "
                                   "zhc=\"\" sts=\"\" rem=\"\" sal=\"\" vnd=\"01.03.2024\" bsd=\"31.03.2024\" qst=\"\" qdr=\"\"/>"));

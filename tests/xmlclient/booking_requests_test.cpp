@@ -2,30 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "platform/errors.h"
 #include "platform/text_codec.h"
+#include "tests/xmlclient/support/xmlclient_support.h"
 
 namespace {
 
 QString Fixture(const char* name)
 {
-    QFile file(QStringLiteral(HALVEX_FIXTURES "/booking/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return FromWire(file.readAll());
+    return FromWire(FixtureBytes(QStringLiteral("booking/") + QString::fromLatin1(name)));
 }
 
 THalvexHeader Header(const char* typ)
 {
-    THalvexHeader h;
-    h.Ver = QStringLiteral("1.0");
-    h.Usr = QStringLiteral("anna");
+    THalvexHeader h = SampleHeader(QString::fromLatin1(typ));
     h.Pwd = QStringLiteral("p+w\"d");
-    h.Typ = QString::fromLatin1(typ);
     h.Rip = QStringLiteral("10.0.0.7");
     h.MacAddress = QString();
-    h.Lng = QStringLiteral("de");
     h.Enc = QStringLiteral("gzip");
     return h;
 }

@@ -5,20 +5,16 @@
 #include <QRegularExpression>
 
 #include "platform/text_codec.h"
+#include "tests/xmlclient/support/xmlclient_support.h"
 
 namespace {
 
+// A password with a quote: the root attributes are written as they stand.
 THalvexHeader Header()
 {
-    THalvexHeader h;
-    h.Ver = QStringLiteral("1.0");
-    h.Usr = QStringLiteral("anna");
+    THalvexHeader h = SampleHeader(QStringLiteral("admin"));
     h.Pwd = QStringLiteral("ge\"heim");
-    h.Typ = QStringLiteral("admin");
     h.Rip = QStringLiteral("10.0.0.7");
-    h.MacAddress = QStringLiteral("00-1A-2B-3C-4D-5E");
-    h.Lng = QStringLiteral("de");
-    h.Enc = QStringLiteral("text");
     return h;
 }
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include <functional>
 
 #include "platform/errors.h"
@@ -14,14 +12,13 @@
 #include "xmlclient/halvex_server.h"
 #include "xmlclient/qvd_request.h"
 #include "xmlclient/transport.h"
+#include "tests/xmlclient/support/xmlclient_support.h"
 
 namespace {
 
 QString Fixture(const char* name)
 {
-    QFile file(QStringLiteral(HALVEX_FIXTURES "/booking/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return FromWire(file.readAll());
+    return FromWire(FixtureBytes(QStringLiteral("booking/") + QString::fromLatin1(name)));
 }
 
 QString V(const TVembaList* list, const char* name)
@@ -397,12 +394,7 @@ protected:
 
     static THalvexHeader Header(const char* typ)
     {
-        THalvexHeader h;
-        h.Ver = QStringLiteral("1.0");
-        h.Usr = QStringLiteral("anna");
-        h.Pwd = QStringLiteral("geheim");
-        h.Typ = QString::fromLatin1(typ);
-        h.Lng = QStringLiteral("de");
+        THalvexHeader h = SampleHeader(QString::fromLatin1(typ));
         h.Enc = QStringLiteral("gzip");
         return h;
     }
