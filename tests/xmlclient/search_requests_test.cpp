@@ -15,16 +15,7 @@
 
 namespace {
 
-QByteArray Fixture(const char* name)
-{
-    return FixtureBytes(QStringLiteral("search/") + QString::fromLatin1(name));
-}
-
-
-const QByteArray kHead =
-    "VembaXmlRequest=<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"
-    "<VembaXmlRequest ver=\"1.0\" usr=\"anna\" pwd=\"geheim\" typ=\"search\" rip=\"10.0.0.5\" "
-    "sid=\"00-1A-2B-3C-4D-5E\" lng=\"de\" enc=\"text\">";
+const QByteArray kHead = SampleRequestHead("search");
 
 const QByteArray kFragments =
     "<date vnd=\"01.06.2025\" bsd=\"30.06.2025\" tdc=\"\" tdm=\"7\" tdx=\"14\" fmt=\"\" />"
@@ -195,7 +186,7 @@ TEST_F(SearchRequests, MissingResultListIsRefusedBeforeSending)
 
 TEST_F(SearchRequests, ItemsAreNumberedFromTheNavigationStart)
 {
-    server.Queue(standin::Reply::Plain(Fixture("hotel_page.xml")));
+    server.Queue(standin::Reply::Plain(SearchFixture("hotel_page.xml")));
     THalvexSearchParams p = SampleParams("pauschal", "all", "detail");
     TNavigation nav{26, 25, 0};
     TStringList result;
@@ -337,7 +328,7 @@ TEST(SearchItems, TagTestIsAPlainSubstringTest)
 TEST(SearchItems, ChartersCarryTheirTrips)
 {
     TStringList result;
-    const int n = ParseSearchItems(FromWire(Fixture("charter_answer.xml")), QStringLiteral("<charter"),
+    const int n = ParseSearchItems(FromWire(SearchFixture("charter_answer.xml")), QStringLiteral("<charter"),
                                    QStringLiteral(">"), QStringLiteral("<trip"), QStringLiteral("/>"),
                                    QStringLiteral("charter"), 1, result);
     ASSERT_EQ(n, 2);
@@ -388,7 +379,7 @@ TEST(SearchItems, TripsOfAHotel)
 {
     TObjectList trips;
     trips.Add(std::make_unique<TVembaTrip>());   // ParseTrips only adds
-    const int n = ParseTrips(FromWire(Fixture("charter_answer.xml")), QStringLiteral("<trip"), QStringLiteral(">"),
+    const int n = ParseTrips(FromWire(SearchFixture("charter_answer.xml")), QStringLiteral("<trip"), QStringLiteral(">"),
                              &trips);
     ASSERT_EQ(n, 6);
     const TVembaTrip* trip = trips.ItemAs<TVembaTrip>(4);

@@ -11,16 +11,7 @@
 
 namespace {
 
-QByteArray Fixture(const char* name)
-{
-    return FixtureBytes(QStringLiteral("search/") + QString::fromLatin1(name));
-}
-
-
-const QByteArray kHead =
-    "VembaXmlRequest=<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"
-    "<VembaXmlRequest ver=\"1.0\" usr=\"anna\" pwd=\"geheim\" typ=\"verify\" rip=\"10.0.0.5\" "
-    "sid=\"00-1A-2B-3C-4D-5E\" lng=\"de\" enc=\"text\">";
+const QByteArray kHead = SampleRequestHead("verify");
 
 void FillFamily(TVembaPersonen& persons)
 {
@@ -49,7 +40,7 @@ TEST_F(VerifyRequest, PriceCheckSendsTravellersInListOrder)
 {
     TVembaPersonen persons;
     FillFamily(persons);
-    server.Queue(standin::Reply::Plain(Fixture("verify_answer.xml")));
+    server.Queue(standin::Reply::Plain(SearchFixture("verify_answer.xml")));
     TVembaVerifyResponse result;
     QString mid;
     GetVerify(SampleHeader(), 0, QStringLiteral("price"), QStringLiteral("H501-2-20250608"), QStringLiteral("T1"),
@@ -157,7 +148,7 @@ TEST_F(VerifyRequest, AnswerPartsAreParsed)
 {
     TVembaPersonen persons;
     FillFamily(persons);
-    server.Queue(standin::Reply::Plain(Fixture("verify_answer.xml")));
+    server.Queue(standin::Reply::Plain(SearchFixture("verify_answer.xml")));
     TVembaVerifyResponse r;
     QString mid;
     GetVerify(SampleHeader(), 0, QStringLiteral("price"), QStringLiteral("H501-2-20250608"), QStringLiteral("T1"),

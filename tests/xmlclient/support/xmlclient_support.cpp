@@ -23,3 +23,13 @@ THalvexHeader SampleHeader(const QString& typ) {
     h.Enc = QStringLiteral("text");
     return h;
 }
+
+QByteArray SampleRequestHead(const QByteArray& typ) {
+    return "VembaXmlRequest=<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"
+           "<VembaXmlRequest ver=\"1.0\" usr=\"anna\" pwd=\"geheim\" typ=\"" + typ +
+           "\" rip=\"10.0.0.5\" sid=\"00-1A-2B-3C-4D-5E\" lng=\"de\" enc=\"text\">";
+}
+
+QByteArray SearchFixture(const char* name) {
+    return FixtureBytes(QStringLiteral("search/") + QString::fromLatin1(name));
+}
