@@ -2,9 +2,8 @@
 
 #include <QFormLayout>
 
-#include "shell/main_window.h"
 
-TframQVD::TframQVD(QWidget* parent) : TBookingFrameBase(parent) {
+TframQVD::TframQVD(QWidget* parent, THalvexHost& host) : TBookingFrameBase(parent), FHost(host) {
     setObjectName(QStringLiteral("framQVD"));
     auto* layout = new QFormLayout(this);
     cmbVA = new QComboBox(this);
@@ -21,10 +20,9 @@ void TframQVD::Init() { LoadVeranstalter(); }
 
 void TframQVD::LoadVeranstalter() {
     cmbVA->clear();
-    if (!frmKVXMain)
-        return;
-    for (int i = 0; i < frmKVXMain->FVeranstalter.Count(); ++i)
-        cmbVA->addItem(frmKVXMain->FVeranstalter.Strings(i));
+    const TVembaList& operators = FHost.Session().FVeranstalter;
+    for (int i = 0; i < operators.Count(); ++i)
+        cmbVA->addItem(operators.Strings(i));
 }
 
 void TframQVD::LoadRequest(const QString& savedText, const THalvexHeader& header) {
@@ -33,3 +31,13 @@ void TframQVD::LoadRequest(const QString& savedText, const THalvexHeader& header
 }
 
 void TframQVD::SetCallcenterAgent(const QString& expedient) { dfCCMA->setText(expedient); }
+
+// The booking mask itself is built on top of this frame; until then the entries keep the mask as it is.
+void TframQVD::ShowBuchung(const THalvexFillQVDParams&) {}
+void TframQVD::FillFromAngebot(const THalvexFillQVDParams&) {}
+void TframQVD::SendFillRequest(const QString&) {}
+QString TframQVD::ActionCode() const { return {}; }
+void TframQVD::pbDUEClick() {}
+void TframQVD::SetAngebot(int, const QString&) {}
+void TframQVD::SetFieldText(const QString&, const QString&) {}
+void TframQVD::CopyNotesFrom(QWidget*) {}

@@ -4,11 +4,12 @@
 #include <QLineEdit>
 
 #include "shell/frame_factory.h"
+#include "shell/frame_host.h"
 
 class TframQVD : public TBookingFrameBase {
     Q_OBJECT
 public:
-    explicit TframQVD(QWidget* parent = nullptr);
+    TframQVD(QWidget* parent, THalvexHost& host);
 
     // Set-up of a new frame: the operator box from the main window's list.
     void Init() override;
@@ -17,7 +18,18 @@ public:
     // Rebuilds a request from a saved mask; the mask and its sending come with the booking mask itself.
     void LoadRequest(const QString& savedText, const THalvexHeader& header) override;
     void SetCallcenterAgent(const QString& expedient) override;
+    void ShowBuchung(const THalvexFillQVDParams& Params) override;
+    void FillFromAngebot(const THalvexFillQVDParams& Params) override;
+    void SendFillRequest(const QString& Body) override;
+    QString ActionCode() const override;
+    void pbDUEClick() override;
+    void SetAngebot(int AngebotID, const QString& HSC) override;
+    void SetFieldText(const QString& FieldName, const QString& Text) override;
+    void CopyNotesFrom(QWidget* Notes) override;
 
     QComboBox* cmbVA = nullptr;
     QLineEdit* dfCCMA = nullptr;
+
+private:
+    THalvexHost& FHost;
 };

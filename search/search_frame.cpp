@@ -3,9 +3,8 @@
 #include <QFormLayout>
 #include <QLabel>
 
-#include "shell/main_window.h"
 
-TframKVX::TframKVX(QWidget* parent) : TSearchFrameBase(parent) {
+TframKVX::TframKVX(QWidget* parent, THalvexHost& host) : TSearchFrameBase(parent), FHost(host) {
     setObjectName(QStringLiteral("framKVX"));
     auto* layout = new QFormLayout(this);
     cmbVA = new QComboBox(this);
@@ -19,10 +18,9 @@ void TframKVX::Init() { LoadVeranstalter(); }
 
 void TframKVX::LoadVeranstalter() {
     cmbVA->clear();
-    if (!frmKVXMain)
-        return;
-    for (int i = 0; i < frmKVXMain->FVeranstalter.Count(); ++i)
-        cmbVA->addItem(frmKVXMain->FVeranstalter.Strings(i));
+    const TVembaList& operators = FHost.Session().FVeranstalter;
+    for (int i = 0; i < operators.Count(); ++i)
+        cmbVA->addItem(operators.Strings(i));
 }
 
 void TframKVX::LoadRequest(const QString& text) { Q_UNUSED(text); }

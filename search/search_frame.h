@@ -3,11 +3,12 @@
 #include <QComboBox>
 
 #include "shell/frame_factory.h"
+#include "shell/frame_host.h"
 
 class TframKVX : public TSearchFrameBase {
     Q_OBJECT
 public:
-    explicit TframKVX(QWidget* parent = nullptr);
+    TframKVX(QWidget* parent, THalvexHost& host);
 
     // Set-up of a new frame: the operator box from the main window's list.
     void Init() override;
@@ -17,4 +18,7 @@ public:
     void LoadRequest(const QString& text) override;
 
     QComboBox* cmbVA = nullptr;
+
+private:
+    THalvexHost& FHost;
 };

@@ -6,7 +6,10 @@
 #include <QString>
 #include <functional>
 
+#include "xmlclient/booking_requests.h"
 #include "xmlclient/envelope.h"
+
+class THalvexHost;
 
 // Base of the search frame of a search tab.
 class TSearchFrameBase : public QFrame {
@@ -34,6 +37,24 @@ public:
     virtual void LoadRequest(const QString& savedText, const THalvexHeader& header) = 0;
     // The call-centre agent field (dfCCMA).
     virtual void SetCallcenterAgent(const QString& expedient) = 0;
+
+    // The entries of the main window's hand-over methods.
+    // Loads a booking by its number into the mask.
+    virtual void ShowBuchung(const THalvexFillQVDParams& Params) = 0;
+    // Fills the mask from an offer handed over by a search frame.
+    virtual void FillFromAngebot(const THalvexFillQVDParams& Params) = 0;
+    // Sends an automation caller's complete request body and shows the answer.
+    virtual void SendFillRequest(const QString& Body) = 0;
+    // The text of the action field dfAktion.
+    virtual QString ActionCode() const = 0;
+    // "Senden".
+    virtual void pbDUEClick() = 0;
+    // Offer number and key of an automation caller.
+    virtual void SetAngebot(int AngebotID, const QString& HSC) = 0;
+    // The copies of a flight-hotel group: a customer field by its objectName, or the two traveller
+    // grids of another tab's notes frame.
+    virtual void SetFieldText(const QString& FieldName, const QString& Text) = 0;
+    virtual void CopyNotesFrom(QWidget* Notes) = 0;
 };
 
 // Base of the embedded list of the agency's bookings.
@@ -46,9 +67,10 @@ public:
 };
 
 struct TFrameFactory {
-    std::function<TSearchFrameBase*(QWidget* sheet)> NewSearchFrame;
-    std::function<TBookingFrameBase*(QWidget* sheet)> NewBookingFrame;
-    std::function<TBookingsListFrameBase*(QWidget* page)> NewBookingsList;
+    // Each creator gets the parent widget and the host the new frame asks for what it needs.
+    std::function<TSearchFrameBase*(QWidget* sheet, THalvexHost& host)> NewSearchFrame;
+    std::function<TBookingFrameBase*(QWidget* sheet, THalvexHost& host)> NewBookingFrame;
+    std::function<TBookingsListFrameBase*(QWidget* page, THalvexHost& host)> NewBookingsList;
 };
 
 // Installs the creators (the program does it once before the main window is created).

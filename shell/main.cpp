@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
 
     // The tabs of the main window hold the search and booking frames.
     TFrameFactory factory;
-    factory.NewSearchFrame = [](QWidget* sheet) { return new TframKVX(sheet); };
-    factory.NewBookingFrame = [](QWidget* sheet) { return new TframQVD(sheet); };
+    factory.NewSearchFrame = [](QWidget* sheet, THalvexHost& host) { return new TframKVX(sheet, host); };
+    factory.NewBookingFrame = [](QWidget* sheet, THalvexHost& host) { return new TframQVD(sheet, host); };
     SetFrameFactory(std::move(factory));
 
     TfrmKVXMain window(QCoreApplication::arguments());

@@ -135,7 +135,7 @@ void TfrmKVXMain::CreatePages() {
     pcQVDData = NewTabPages(tsQVDMain, QStringLiteral("pcQVDData"));
     tsBuchungen = NewPage(pcMain, QStringLiteral("tsBuchungen"), QStringLiteral("Buchungen"));
     if (FrameFactory().NewBookingsList) {
-        framBuchungen1 = FrameFactory().NewBookingsList(tsBuchungen);
+        framBuchungen1 = FrameFactory().NewBookingsList(tsBuchungen, *this);
         framBuchungen1->setObjectName(QStringLiteral("framBuchungen1"));
         tsBuchungen->layout()->addWidget(framBuchungen1);
     }
@@ -449,13 +449,13 @@ QWidget* TfrmKVXMain::NewTab(QTabWidget* pageControl, const QString& prefix, boo
     auto entry = std::make_unique<TFrameEntry>();
     entry->SetTabSheet(sheet);
     if (booking) {
-        TBookingFrameBase* frame = FrameFactory().NewBookingFrame(sheet);
+        TBookingFrameBase* frame = FrameFactory().NewBookingFrame(sheet, *this);
         layout->addWidget(frame);
         entry->SetFrame(frame);
         frame->Init();
         frame->SetCallcenterAgent(FUser.Expedient);
     } else {
-        TSearchFrameBase* frame = FrameFactory().NewSearchFrame(sheet);
+        TSearchFrameBase* frame = FrameFactory().NewSearchFrame(sheet, *this);
         layout->addWidget(frame);
         entry->SetFrame(frame);
         frame->Init();
@@ -670,4 +670,111 @@ void TfrmKVXMain::FormResize() {
         return;
     // The page control keeps its corner widget at the right edge on every resize.
     TopPanel->raise();
+}
+
+// ---- Entry points of the frames ----
+
+namespace {
+
+bool IsKombiSource(const QString& caption) {
+    return caption.startsWith(QStringLiteral("Kombi Hinflug:")) || caption.startsWith(QStringLiteral("Kombi Flug:"));
+}
+
+}  // namespace
+
+TBookingFrameBase* TfrmKVXMain::FirstBookingFrame(QWidget** sheet) const {
+    for (int i = 0; i < FFrameList.Count(); ++i) {
+        const TFrameEntry* entry = FFrameList.Items(i);
+        if (!IsBookingSheet(entry->TabSheet()))
+            continue;
+        if (auto* frame = qobject_cast<TBookingFrameBase*>(entry->Frame())) {
+            if (sheet)
+                *sheet = entry->TabSheet();
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+void TfrmKVXMain::OpenBuchung(const THalvexFillQVDParams& Params) {
+    QWidget* sheet = nullptr;
+    if (TBookingFrameBase* frame = FirstBookingFrame(&sheet)) {
+        pcMain->setCurrentWidget(tsQVDMain);
+        pcQVDData->setCurrentWidget(sheet);
+        frame->ShowBuchung(Params);
+        if (frame->ActionCode() != QStringLiteral("B"))
+            frame->pbDUEClick();
+    }
+    pcMainChange();
+}
+
+void TfrmKVXMain::OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString& Caption, int Tag) {
+    QWidget* sheet = nullptr;
+    TBookingFrameBase* frame = FirstBookingFrame(&sheet);
+    if (!frame || NewTab) {
+        sheet = NewQVDTab();
+        frame = BookingFrameOf(sheet);
+        sheet->setProperty("Tag", Tag);
+        const int index = pcQVDData->indexOf(sheet);
+        if (!Caption.isEmpty())
+            pcQVDData->setTabText(index, Caption);
+        pcMain->setCurrentWidget(tsQVDMain);
+        pcQVDData->setCurrentWidget(sheet);
+        if (frame)
+            frame->FillFromAngebot(Params);
+    } else {
+        pcMain->setCurrentWidget(tsQVDMain);
+        pcQVDData->setCurrentWidget(sheet);
+        frame->FillFromAngebot(Params);
+    }
+    ApplySkin();
+    pcQVDData->update();
+    pcMainChange();
+}
+
+void TfrmKVXMain::SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) {
+    QWidget* source = pcQVDData->currentWidget();
+    if (!source)
+        return;
+    const int tag = source->property("Tag").toInt();
+    if (tag == 0 || !IsKombiSource(pcQVDData->tabText(pcQVDData->indexOf(source))))
+        return;
+    for (int i = 0; i < FFrameList.Count(); ++i) {
+        const TFrameEntry* entry = FFrameList.Items(i);
+        QWidget* sheet = entry->TabSheet();
+        if (!IsBookingSheet(sheet) || sheet->property("Tag").toInt() != tag ||
+            IsKombiSource(pcQVDData->tabText(pcQVDData->indexOf(sheet))))
+            continue;
+        auto* frame = qobject_cast<TBookingFrameBase*>(entry->Frame());
+        if (!frame)
+            continue;
+        if (Notes)
+            frame->CopyNotesFrom(Notes);
+        else
+            frame->SetFieldText(FieldName, Text);
+    }
+}
+
+void TfrmKVXMain::FillQVD(const QString& RequestText, int AngebotID, const QString& HSC) {
+    QWidget* sheet = NewQVDTab();
+    TBookingFrameBase* frame = BookingFrameOf(sheet);
+    if (!frame)
+        return;
+    pcMain->setCurrentWidget(tsQVDMain);
+    pcQVDData->setCurrentWidget(sheet);
+    ApplySkin();
+    pcQVDData->update();
+    frame->SetAngebot(AngebotID, HSC);
+    frame->SendFillRequest(RequestText);
+}
+
+void TfrmKVXMain::ShowKVXD() {
+    pcMain->setCurrentWidget(tsKVX);
+    if (pcKVXData->count() == 0)
+        NewKVXTab();
+    pcKVXData->setCurrentIndex(0);
+}
+
+void TfrmKVXMain::ApplySkin() {
+    // The skin box's choice is applied again; the skins come with the options page.
 }

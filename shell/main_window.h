@@ -15,13 +15,15 @@
 
 #include "shell/command_line.h"
 #include "shell/frame_factory.h"
+#include "shell/frame_host.h"
+#include "shell/session.h"
 #include "shell/frame_list.h"
 #include "shell/halvex_user.h"
 #include "shell/web_pane.h"
 #include "xmlclient/envelope.h"
 #include "xmlclient/vemba_list.h"
 
-class TfrmKVXMain : public QMainWindow {
+class TfrmKVXMain : public QMainWindow, public THalvexHost {
     Q_OBJECT
 public:
     explicit TfrmKVXMain(const QStringList& arguments, QWidget* parent = nullptr);
@@ -76,27 +78,39 @@ public:
 
     const TCommandLine& CommandLine() const { return FCommandLine; }
 
-    // Fields read by the frames and dialogs.
-    QStringList FNVTOCodes;
-    TVembaList FVAListe;
+    // The host of the frames and dialogs.
+    THalvexSession& Session() override { return FSession; }
+    QWidget* HostWindow() override { return this; }
+    void OpenBuchung(const THalvexFillQVDParams& Params) override;
+    void OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString& Caption, int Tag) override;
+    void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) override;
+    void ShowKVXD() override;
+    // The automation caller's fill: a new booking tab sends the caller's complete request. The
+    // callback reaches the frame through the automation object.
+    void FillQVD(const QString& RequestText, int AngebotID, const QString& HSC);
+
+    // The one session of the program. The F-names below are the session's members under the names
+    // the main window always had.
+    THalvexSession FSession;
+    QStringList& FNVTOCodes = FSession.FNVTOCodes;
+    TVembaList& FVAListe = FSession.FVAListe;
     TVembaList* FSessionVA = nullptr;
     TFrameList FFrameList;
-    QString FUserDir;
+    QString& FUserDir = FSession.FUserDir;
     bool FInitialized = false;
     bool FStandalone = true;
-    THalvexHeader FHeader;
-    // The code lists exist from the start, empty until the sign-on fills them.
-    TVembaList FFlughaefen;
-    TVembaList FUnterkuenfte;
-    std::unique_ptr<TVembaList> FBuchungsStatus;   // null: the built-in status table applies
-    TVembaList FVeranstalter;
-    TVembaList FHotelketten;
-    THalvexUser FUser;
-    std::unique_ptr<QStringList> FSicherungsscheine;   // null when the list could not be fetched
-    bool FServerBackoffice = false;
-    bool FCallcenterPflicht = false;
-    bool FHalvexOffice = false;
-    TVembaList FServerStatus;
+    THalvexHeader& FHeader = FSession.FHeader;
+    TVembaList& FFlughaefen = FSession.FFlughaefen;
+    TVembaList& FUnterkuenfte = FSession.FUnterkuenfte;
+    std::unique_ptr<TVembaList>& FBuchungsStatus = FSession.FBuchungsStatus;
+    TVembaList& FVeranstalter = FSession.FVeranstalter;
+    TVembaList& FHotelketten = FSession.FHotelketten;
+    THalvexUser& FUser = FSession.FUser;
+    std::unique_ptr<QStringList>& FSicherungsscheine = FSession.FSicherungsscheine;
+    bool& FServerBackoffice = FSession.FServerBackoffice;
+    bool& FCallcenterPflicht = FSession.FCallcenterPflicht;
+    bool& FHalvexOffice = FSession.FHalvexOffice;
+    TVembaList& FServerStatus = FSession.FServerStatus;
 
     // Controls.
     QTabWidget* pcMain = nullptr;
@@ -156,6 +170,10 @@ protected:
     void FormResize();
 
 private:
+    // The first booking frame in creation order, with its tab sheet.
+    TBookingFrameBase* FirstBookingFrame(QWidget** sheet) const;
+    // Applies the skin box's choice again.
+    void ApplySkin();
     void CreatePages();
     void CreateTabMenus();
     void CreateTopPanel();

@@ -72,9 +72,9 @@ void ShellEnvironment::SetUp() {
              "\r\n");
 
     TFrameFactory factory;
-    factory.NewSearchFrame = [](QWidget* sheet) { return new FakeSearchFrame(sheet); };
-    factory.NewBookingFrame = [](QWidget* sheet) { return new FakeBookingFrame(sheet); };
-    factory.NewBookingsList = [](QWidget* page) { return new FakeBookingsList(page); };
+    factory.NewSearchFrame = [](QWidget* sheet, THalvexHost&) { return new FakeSearchFrame(sheet); };
+    factory.NewBookingFrame = [](QWidget* sheet, THalvexHost&) { return new FakeBookingFrame(sheet); };
+    factory.NewBookingsList = [](QWidget* page, THalvexHost&) { return new FakeBookingsList(page); };
     SetFrameFactory(std::move(factory));
 }
 

@@ -35,7 +35,17 @@ public:
     void LoadVeranstalter() override;
     void LoadRequest(const QString& savedText, const THalvexHeader&) override { loadedRequest = savedText; }
     void SetCallcenterAgent(const QString& expedient) override { agent = expedient; }
+    void ShowBuchung(const THalvexFillQVDParams& p) override { calls << "ShowBuchung " + p.Bkc; }
+    void FillFromAngebot(const THalvexFillQVDParams& p) override { calls << "FillFromAngebot " + p.Hsc; }
+    void SendFillRequest(const QString& body) override { calls << "SendFillRequest " + body; }
+    QString ActionCode() const override { return action; }
+    void pbDUEClick() override { calls << QStringLiteral("pbDUEClick"); }
+    void SetAngebot(int id, const QString& hsc) override { calls << QStringLiteral("SetAngebot %1 %2").arg(id).arg(hsc); }
+    void SetFieldText(const QString& name, const QString& text) override { calls << "SetFieldText " + name + "=" + text; }
+    void CopyNotesFrom(QWidget*) override { calls << QStringLiteral("CopyNotesFrom"); }
 
+    QStringList calls;
+    QString action;
     int initCalls = 0;
     QStringList operators;
     QString agent;

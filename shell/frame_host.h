@@ -1,0 +1,31 @@
+#pragma once
+// What a frame or dialog may ask of the main window. The main window hands itself over this
+// interface when it creates a frame; tests hand a fake.
+#include <QString>
+
+#include "shell/session.h"
+#include "xmlclient/booking_requests.h"
+
+class QWidget;
+
+class THalvexHost {
+public:
+    virtual ~THalvexHost() = default;
+
+    // The signed-on session (header, user, code lists, flags).
+    virtual THalvexSession& Session() = 0;
+    // The window that dialogs of the frames are centred on and owned by.
+    virtual QWidget* HostWindow() = 0;
+
+    // The entry points through which the frames reach each other.
+    // Opens a booking in the first booking tab (the bookings list).
+    virtual void OpenBuchung(const THalvexFillQVDParams& Params) = 0;
+    // Hands an offer to a booking tab (the search frame's "Buchen").
+    virtual void OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString& Caption,
+                             int Tag) = 0;
+    // Copies a customer field (Notes null) or the notes frame's traveller grids (Notes given) from the
+    // active booking tab to the other tabs of its flight-hotel group.
+    virtual void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) = 0;
+    // Shows the search page with its first search tab.
+    virtual void ShowKVXD() = 0;
+};
