@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 using ExceptionDisplay = std::function<void(const std::exception_ptr&)>;
 
@@ -26,3 +27,22 @@ public:
     GuardedApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// connect() whose slot runs inside Guarded(). The slot is a member function of receiver or any
+// callable; like connect(), it may take fewer arguments than the signal has.
+template <class Slot, class Receiver, class... Args>
+concept GuardedSlotFor = (std::is_member_function_pointer_v<Slot> && std::is_invocable_v<Slot, Receiver*, Args...>) ||
+                         (!std::is_member_function_pointer_v<Slot> && std::is_invocable_v<Slot, Args...>);
+
+template <class Sender, class Signal, class Receiver, class Slot>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver, Slot slot) {
+    return QObject::connect(sender, signal, receiver,
+                            [receiver, slot](auto&&... args) requires GuardedSlotFor<Slot, Receiver, decltype(args)...> {
+                                Guarded([&] {
+                                    if constexpr (std::is_member_function_pointer_v<Slot>)
+                                        std::invoke(slot, receiver, args...);
+                                    else
+                                        std::invoke(slot, args...);
+                                });
+                            });
+}
