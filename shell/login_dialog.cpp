@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "platform/ini_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "shell/main_window.h"
 #include "shell/user_store.h"
 #include "shell/wait_cursor.h"

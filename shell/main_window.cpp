@@ -15,10 +15,11 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
-#include "platform/exception_guard.h"
-#include "platform/message_box.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 #include "platform/system_state.h"
 #include "platform/version_block.h"
+#include "shell/log_window.h"
 #include "shell/login_dialog.h"
 #include "shell/progress_window.h"
 #include "shell/server_error.h"
@@ -29,7 +30,6 @@
 #include "xmlclient/halvex_server.h"
 #include "xmlclient/http_downloads.h"
 #include "xmlclient/info_requests.h"
-#include "xmlclient/log_window.h"
 #include "xmlclient/transport.h"
 
 TfrmKVXMain* frmKVXMain = nullptr;
@@ -259,9 +259,12 @@ bool TfrmKVXMain::FormCreate() {
         }
     }
 
-    // Log mode: the log window belongs to the main window; the sign-on shows it.
-    if (LogMode && !frmLog)
+    // Log mode: the log window belongs to the main window and takes the transport's log; the sign-on
+    // shows it.
+    if (LogMode && !frmLog) {
         frmLog = new TfrmLog(this);
+        SetLogSink(frmLog);
+    }
 
     if (FStandalone)
         SetExceptionDisplay([this](const std::exception_ptr& error) { AppException(error); });

@@ -1,6 +1,6 @@
 #include "shell/server_error.h"
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "platform/errors.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 
 namespace {
 

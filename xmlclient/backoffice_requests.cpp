@@ -63,7 +63,7 @@ void TQVDBackofficeResponseList::Clear()
     Attrs.reset();
 }
 
-void BuildBackofficeXML(const TQVDBackofficeRequest& Request, quint8 Kind, QString& Body)
+QString BuildBackofficeXML(const TQVDBackofficeRequest& Request, quint8 Kind)
 {
     const TQVDBackofficeRequest& r = Request;
     QString content = r.Backoffice;
@@ -83,14 +83,7 @@ void BuildBackofficeXML(const TQVDBackofficeRequest& Request, quint8 Kind, QStri
         break;
     }
     content += QLatin1String("</backoffice>");
-    Body = QvdEnvelope(r.Header, content);
-}
-
-QString BuildBackofficeXML(const TQVDBackofficeRequest& Request, quint8 Kind)
-{
-    QString body;
-    BuildBackofficeXML(Request, Kind, body);
-    return body;
+    return QvdEnvelope(r.Header, content);
 }
 
 void ParseBackofficeResponse(const QString& Answer, TQVDBackofficeResponseList* Result)

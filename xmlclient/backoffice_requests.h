@@ -84,7 +84,6 @@ private:
 
 inline const QString kNoBackofficeResultText = QStringLiteral("Fehler: Kein QVD-BO-Responselist-Objekt übergeben!");
 
-void BuildBackofficeXML(const TQVDBackofficeRequest& Request, quint8 Kind, QString& Body);
 QString BuildBackofficeXML(const TQVDBackofficeRequest& Request, quint8 Kind);
 
 // Result nil raises PlatformError; any content is accepted otherwise.

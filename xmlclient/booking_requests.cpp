@@ -27,61 +27,33 @@ TKVXBookingResponse::TKVXBookingResponse()
 {
 }
 
-void BuildFillQVDXML(const THalvexFillQVDParams& Params, QString& Body)
+QString BuildFillQVDXML(const THalvexFillQVDParams& Params)
 {
     const THalvexFillQVDParams& p = Params;
     const QString open =
         QStringLiteral("<info typ=\"%1\" hsc=\"%2\" bkc=\"%3\" tml=\"%4\" prd=\"%5\" rem=\"%6\" epc=\"%7\" ")
             .arg(p.Typ, p.Hsc, p.Bkc, p.Tml, p.Prd, p.Rem, p.Epc) +
         QStringLiteral("ka1=\"%1\" ka2=\"%2\" ka3=\"%3\" ka4=\"%4\">").arg(p.Ka1, p.Ka2, p.Ka3, p.Ka4);
-    Body = SearchEnvelope(p.Header, EmptyElement(open, QStringLiteral("</info>")));
+    return SearchEnvelope(p.Header, EmptyElement(open, QStringLiteral("</info>")));
 }
 
-QString BuildFillQVDXML(const THalvexFillQVDParams& Params)
-{
-    QString body;
-    BuildFillQVDXML(Params, body);
-    return body;
-}
-
-void BuildAttachmentXML(const THalvexFillQVDParams& Params, QString& Body)
+QString BuildAttachmentXML(const THalvexFillQVDParams& Params)
 {
     const THalvexFillQVDParams& p = Params;
     const QString open =
         QStringLiteral("<admin typ=\"%1\" sub=\"\" opt=\"attachment\" bkc=\"%2\" bmc=\"\" tml=\"%3\" prd=\"%4\" rem=\"%5\">")
             .arg(p.Typ, p.Bkc, p.Tml, p.Prd, p.Rem);
-    Body = QvdEnvelope(p.Header, EmptyElement(open, QStringLiteral("</admin>")));
-}
-
-QString BuildAttachmentXML(const THalvexFillQVDParams& Params)
-{
-    QString body;
-    BuildAttachmentXML(Params, body);
-    return body;
-}
-
-void BuildAdminChangeXML(const TQVDAdminChangeRequest& Request, QString& Body)
-{
-    Body = QvdEnvelope(Request.Header, Request.Admin + Request.Comment + Request.Attachment + QLatin1String("</admin>"));
+    return QvdEnvelope(p.Header, EmptyElement(open, QStringLiteral("</admin>")));
 }
 
 QString BuildAdminChangeXML(const TQVDAdminChangeRequest& Request)
 {
-    QString body;
-    BuildAdminChangeXML(Request, body);
-    return body;
-}
-
-void BuildBookingXML(const THalvexBookingParams& Params, QString& Body)
-{
-    Body = SearchEnvelope(Params.Header, Params.Booking + QLatin1String("</booking>"));
+    return QvdEnvelope(Request.Header, Request.Admin + Request.Comment + Request.Attachment + QLatin1String("</admin>"));
 }
 
 QString BuildBookingXML(const THalvexBookingParams& Params)
 {
-    QString body;
-    BuildBookingXML(Params, body);
-    return body;
+    return SearchEnvelope(Params.Header, Params.Booking + QLatin1String("</booking>"));
 }
 
 void ParseBookingResponse(const QString& Answer, TKVXBookingResponse* Response)

@@ -59,14 +59,10 @@ public:
 
 inline const QString kNoBookingResponseText = QStringLiteral("Fehler: Kein KVX-Bookingresponse-Objekt übergeben!");
 
-void BuildFillQVDXML(const THalvexFillQVDParams& Params, QString& Body);
 QString BuildFillQVDXML(const THalvexFillQVDParams& Params);
 // sub and bmc are always empty and opt is "attachment"; Hsc, Epc and the ka values are not sent.
-void BuildAttachmentXML(const THalvexFillQVDParams& Params, QString& Body);
 QString BuildAttachmentXML(const THalvexFillQVDParams& Params);
-void BuildAdminChangeXML(const TQVDAdminChangeRequest& Request, QString& Body);
 QString BuildAdminChangeXML(const TQVDAdminChangeRequest& Request);
-void BuildBookingXML(const THalvexBookingParams& Params, QString& Body);
 QString BuildBookingXML(const THalvexBookingParams& Params);
 
 // Response nil raises PlatformError; any content is accepted otherwise.

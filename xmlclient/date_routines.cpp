@@ -1,10 +1,7 @@
 #include "xmlclient/date_routines.h"
 
 #include "platform/errors.h"
-#include "platform/message_box.h"
 
-#include <QApplication>
-#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace {
@@ -109,29 +106,6 @@ DateEntryResult NormaliseDateEntry(const QString& text, const QDate& baseDate, c
     if (!date.isValid())
         return {DateEntryResult::NoDate, text};
     return {DateEntryResult::Ok, FormatShortDate(date)};
-}
-
-void CheckDateEdit(QLineEdit* Edit, const QDate& BaseDate)
-{
-    const DateEntryResult r = NormaliseDateEntry(Edit->text(), BaseDate, QDate::currentDate());
-    switch (r.kind) {
-    case DateEntryResult::Ok:
-        Edit->setText(r.text);
-        break;
-    case DateEntryResult::NotDigits:
-        Edit->setFocus();
-        throw PlatformError(kDateDigitsOnlyText);
-    case DateEntryResult::NoDate:
-        Edit->setFocus();
-        MessageBox::ShowSystem(QApplication::applicationDisplayName(), kDateInvalidText.arg(Edit->text()),
-                               MessageBox::System, Edit);
-        break;
-    }
-}
-
-void CheckDateEdit(QLineEdit* Edit, const QDateTime& BaseDate)
-{
-    CheckDateEdit(Edit, BaseDate.date());
 }
 
 QDateTime TimeStampToDateTime(const QString& Text)

@@ -5,8 +5,6 @@
 #include <QDateTime>
 #include <QString>
 
-class QLineEdit;
-
 inline const QString kShortDateFormat = QStringLiteral("dd.MM.yyyy");
 inline const QString kDateDigitsOnlyText =
     QStringLiteral("Überprüfen Sie Ihre Datumseingabe, sie darf nur Ziffern enthalten!");
@@ -31,17 +29,11 @@ struct DateEntryResult {
     QString text;
 };
 
-// The rules of CheckDateEdit as a function of the typed text, the base date and today:
-// a valid date is reformatted; up to 3 characters give BaseDate + n days (or BaseDate itself when
-// they are no integer); otherwise digits ddmm[yyyy] with the parts of BaseDate as defaults, a year
+// The rules of CheckDateEdit (shell/check_date_edit.h) as a function of the typed text, the base
+// date and today: a valid date is reformatted; up to 3 characters give BaseDate + n days (or
+// BaseDate itself when they are no integer); otherwise digits ddmm[yyyy] with the parts of BaseDate as defaults, a year
 // below 2000 gets 2000 added, and a date before today moves one year on.
 DateEntryResult NormaliseDateEntry(const QString& text, const QDate& baseDate, const QDate& today);
-
-// Rewrites the edit's text as a date. Four or more characters that are not all digits: focus on the
-// edit and PlatformError with kDateDigitsOnlyText. Digits that build no date: focus on the edit and
-// the plain message box with kDateInvalidText; the text stays and nothing is raised.
-void CheckDateEdit(QLineEdit* Edit, const QDateTime& BaseDate);
-void CheckDateEdit(QLineEdit* Edit, const QDate& BaseDate);
 
 // Fourteen digits yyyyMMddhhmmss; any failure gives ZeroDateTime().
 QDateTime TimeStampToDateTime(const QString& Text);

@@ -14,7 +14,7 @@ const QString kNoResultListText = QStringLiteral(
     "Bitte starten Sie das Programm erneut; falls der Fehler erneut auftritt, \r\n"
     "wenden Sie sich bitte an den Softwarehersteller.");
 
-void BuildInfoXML(const THalvexInfoParams& Params, QString& Body)
+QString BuildInfoXML(const THalvexInfoParams& Params)
 {
     QString content;
     content += QStringLiteral("<info typ=\"") + Params.Typ + QStringLiteral("\" sub=\"") + Params.Sub +
@@ -23,7 +23,7 @@ void BuildInfoXML(const THalvexInfoParams& Params, QString& Body)
     content += kCRLF;
     content += QStringLiteral("</info>");
     content += kCRLF;
-    Body = SearchEnvelope(Params.Header, content);
+    return SearchEnvelope(Params.Header, content);
 }
 
 namespace {
@@ -39,10 +39,8 @@ QStringList SendInfo(const THalvexHeader& header, const QString& typ, const QStr
     params.Sub = sub;
     params.Opt = opt;
     params.Toc = toc;
-    QString body;
-    BuildInfoXML(params, body);
     QString answer;
-    GetHalvexXML(ToWire(body), 0, answer);
+    GetHalvexXML(ToWire(BuildInfoXML(params)), 0, answer);
     return SplitLines(answer);
 }
 

@@ -23,7 +23,7 @@ extern QString UserIDFallback;   // "815"
 
 // field name + declaration + CRLF + root (header as given) + <info typ sub opt toc> + CRLF + </info>
 // + CRLF + root end.
-void BuildInfoXML(const THalvexInfoParams& Params, QString& Body);
+QString BuildInfoXML(const THalvexInfoParams& Params);
 
 // A code list or the status list. Description lines holding KeyAttr give an entry named by the key
 // whose TStringObject holds the element text; status lines give a TVembaList "status" under an

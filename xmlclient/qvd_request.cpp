@@ -19,7 +19,7 @@ QString TQVDRequest::GetXml() const
     return text;
 }
 
-void BuildAdminXML(const TQVDRequest& Request, QString& Body)
+QString BuildAdminXML(const TQVDRequest& Request)
 {
     const TQVDAdminParams& a = Request.Admin;
     QString content;
@@ -43,12 +43,5 @@ void BuildAdminXML(const TQVDRequest& Request, QString& Body)
     content += Request.PaymentMask;
     content += Request.Mask;
     content += QLatin1String("</admin>");
-    Body = QvdEnvelopeFormEncoded(Request.Header, content);
-}
-
-QString BuildAdminXML(const TQVDRequest& Request)
-{
-    QString body;
-    BuildAdminXML(Request, body);
-    return body;
+    return QvdEnvelopeFormEncoded(Request.Header, content);
 }

@@ -72,5 +72,4 @@ public:
 };
 
 // The admin request body: the field name, then the whole document form-encoded.
-void BuildAdminXML(const TQVDRequest& Request, QString& Body);
 QString BuildAdminXML(const TQVDRequest& Request);

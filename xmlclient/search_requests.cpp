@@ -55,11 +55,6 @@ int ReadRcc(const TVembaList& search)
 
 }  // namespace
 
-bool LineContains(QStringView Line, QStringView Text)
-{
-    return TextContains(Line, Text);
-}
-
 int CappedPageLength(int Tsc, int Tmc)
 {
     return std::min(Tmc, kMaxSearchResults - Tsc + 1);
@@ -105,16 +100,9 @@ QString SearchElementXml(const THalvexSearchParams& p, bool forSavedQuery)
     return s;
 }
 
-void BuildSearchXML(const THalvexSearchParams& Params, QString& Body)
-{
-    Body = SearchEnvelope(Params.Header, SearchElementXml(Params, false) + QStringLiteral("</search>"));
-}
-
 QString BuildSearchXML(const THalvexSearchParams& Params)
 {
-    QString body;
-    BuildSearchXML(Params, body);
-    return body;
+    return SearchEnvelope(Params.Header, SearchElementXml(Params, false) + QStringLiteral("</search>"));
 }
 
 namespace {
@@ -130,7 +118,7 @@ int ParseSearchItemsOf(const Lines& lines, const QString& ItemTag, const QString
     int number = StartIndex;
     int lastCount = 0;
     for (const auto& line : lines) {
-        if (LineContains(line, ItemTag)) {
+        if (ContainsStr(line, ItemTag)) {
             auto item = std::make_unique<TVembaList>(ItemTag, SubItemTag, kind);
             // Items of one answer carry the same attributes: room for as many as the one before.
             item->Reserve(lastCount);
@@ -140,7 +128,7 @@ int ParseSearchItemsOf(const Lines& lines, const QString& ItemTag, const QString
             Result.AddObject(QString::number(number), std::move(item));
             ++number;
         }
-        if (!SubItemTag.isEmpty() && LineContains(line, SubItemTag)) {
+        if (!SubItemTag.isEmpty() && ContainsStr(line, SubItemTag)) {
             if (!current)
                 throw PlatformError(kNoParentMessage);
             auto sub = std::make_unique<TVembaList>(SubItemTag);
@@ -180,7 +168,7 @@ int ParseTrips(const QString& Text, const QString& Tag, const QString& EndMarker
     if (!Target)
         throw PlatformError(kNoSubItemListMessage);
     for (const QString& line : SplitLines(Text)) {
-        if (!LineContains(line, Tag))
+        if (!ContainsStr(line, Tag))
             continue;
         auto trip = std::make_unique<TVembaTrip>();
         ParseAttributes(line, Tag, EndMarker, trip->Attributes);
@@ -209,7 +197,7 @@ void GetSearchResult(const THalvexSearchParams& Params, TNavigation& Nav, TStrin
     // The first search element tells the totals (it stands near the top; later ones are not read).
     const QString searchTag = QStringLiteral("<search");
     const auto searchLine = std::find_if(lines.cbegin(), lines.cend(),
-                                         [&](QStringView line) { return LineContains(line, searchTag); });
+                                         [&](QStringView line) { return ContainsStr(line, searchTag); });
     if (searchLine != lines.cend()) {
         TVembaList search(searchTag, QString(), SearchKind(Params.Typ));
         ParseAttributes(*searchLine, searchTag, QStringLiteral(">"), search);

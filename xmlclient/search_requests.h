@@ -72,7 +72,6 @@ QString NavigationXml(int Tsc, int Tmc, int Thc);
 quint8 SearchKind(const QString& SearchTyp);
 
 // The search request body, byte for byte as the service expects it.
-void BuildSearchXML(const THalvexSearchParams& Params, QString& Body);
 QString BuildSearchXML(const THalvexSearchParams& Params);
 
 // The search element with its nine fragments and no end tag (the text of a saved query); ka values
@@ -96,11 +95,6 @@ int ParseSearchItems(const QStringList& Lines, const QString& ItemTag, const QSt
 int ParseSearchItems(const TLineViews& Lines, const QString& ItemTag, const QString& ItemEnd,
                      const QString& SubItemTag, const QString& SubItemEnd, const QString& SearchTyp,
                      int StartIndex, TStringList& Result);
-
-// True when Text occurs in Line (case-sensitive, plain substring), as the parsers test for tags;
-// quicker than a general search on the long answers, since it jumps between the first character's
-// occurrences.
-bool LineContains(QStringView Line, QStringView Text);
 
 // One TVembaTrip per line containing Tag, added to Target; returns Target's count.
 int ParseTrips(const QString& Text, const QString& Tag, const QString& EndMarker, TObjectList* Target);

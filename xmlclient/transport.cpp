@@ -2,11 +2,10 @@
 
 #include "platform/http_client.h"
 #include "platform/ini_file.h"
-#include "platform/message_box.h"
 #include "platform/text_codec.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/halvex_server.h"
-#include "xmlclient/log_window.h"
+#include "xmlclient/request_log.h"
 #include "xmlclient/vemba_list.h"
 
 #include <QDateTime>
@@ -85,11 +84,6 @@ bool InflateAppend(const char* data, qsizetype size, QByteArray& out)
 
 } // namespace
 
-bool ContainsStr(const QString& Text, const QString& Sub)
-{
-    return TextContains(Text, Sub);
-}
-
 bool RequestAsksForGzip(const QByteArray& Request)
 {
     struct Spelling { const char* root; const char* enc; const char* quote; };
@@ -148,8 +142,9 @@ void UnzipAnswer(const QByteArray& Stream, const QByteArray& Request, QByteArray
 
 void GetHalvexXML(const QByteArray& Request, int ServerType, QString& Answer)
 {
-    if (LogMode && frmLog)
-        frmLog->LogRequest(FromWire(Request));
+    THalvexLogSink* log = LogMode ? LogSink() : nullptr;
+    if (log)
+        log->LogRequest(FromWire(Request));
     if (ServerType != 0)
         throw PlatformError(kWrongServerTypeText);
     if (!HalvexServer) {
@@ -167,6 +162,7 @@ void GetHalvexXML(const QByteArray& Request, int ServerType, QString& Answer)
     const HttpResponse response = HttpClient::Perform(http);
 
     QString answer;
+    bool unpackFailed = false;
     if (response.connected) {
         if (response.body.isEmpty()) {
             Answer.clear();
@@ -180,17 +176,19 @@ void GetHalvexXML(const QByteArray& Request, int ServerType, QString& Answer)
                 Answer.clear();
                 throw;
             }
-            if (unpacked.isEmpty())
-                MessageBox::ShowError(kUnzipErrorText);
+            unpackFailed = unpacked.isEmpty();
             answer = FromWire(unpacked);
         } else {
             answer = FromWire(response.body);
         }
     }
     // An unreachable host leaves the answer empty, without a message.
-    if (LogMode && frmLog)
-        frmLog->LogAnswer(answer);
+    if (log)
+        log->LogAnswer(answer);
     Answer = answer;
+    // The caller's guard shows it; the answer stays empty as for an unreachable host.
+    if (unpackFailed)
+        throw PlatformError(kUnzipErrorText);
     if (ContainsStr(answer, QStringLiteral("<error")))
         throw EHalvexXml(answer);
 }

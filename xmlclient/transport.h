@@ -2,6 +2,7 @@
 // The one road to the XML service: post a request body, gather the whole answer, unpack it when
 // compressed answers were asked for, log both in log mode and raise the service's error answers.
 #include "platform/errors.h"
+#include "xmlclient/string_routines.h"   // ContainsStr
 
 #include <QByteArray>
 #include <QString>
@@ -29,7 +30,8 @@ inline const QString kFailureDumpFileName = QStringLiteral("Halvexlog.log");
 // ServerType 0 is the only accepted value; any other raises PlatformError and leaves Answer alone.
 // An unreachable host gives an empty Answer without exception or message. An empty reply body raises
 // PlatformError, an answer containing "<error" raises EHalvexXml; Answer is assigned before either.
-// A compressed answer that cannot be inflated shows a message box and gives an empty Answer.
+// A compressed answer that cannot be inflated gives an empty Answer and raises PlatformError with
+// kUnzipErrorText (after the log has seen the empty answer).
 void GetHalvexXML(const QByteArray& Request, int ServerType, QString& Answer);
 
 // Unpacks the compressed layout: the plain head up to and including the second '>', two skipped
@@ -37,9 +39,6 @@ void GetHalvexXML(const QByteArray& Request, int ServerType, QString& Answer);
 // cannot be inflated (in log mode the failure dump is written then); an answer too short to hold the
 // head and the two skipped bytes raises PlatformError. Request serves the dump only.
 void UnzipAnswer(const QByteArray& Stream, const QByteArray& Request, QByteArray& Result);
-
-// True when Sub occurs in Text (case-sensitive, plain substring).
-bool ContainsStr(const QString& Text, const QString& Sub);
 
 // Whether the request's root element asks for compressed answers (enc="gzip", also in the
 // form-encoded spelling of the booking-mask admin request).

@@ -295,29 +295,6 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-bool TextContains(QStringView text, QStringView sub)
-{
-    if (sub.isEmpty())
-        return true;
-    const qsizetype n = sub.size();
-    const qsizetype last = text.size() - n;   // the last place where sub can start
-    if (last < 0)
-        return false;
-    const QStringView starts = text.first(last + 1);
-    const QChar* t = text.data();
-    const QChar* u = sub.data();
-    const char16_t head = u[0].unicode();
-    for (qsizetype p = FindChar(starts, head); p >= 0; p = FindChar(starts, head, p + 1)) {
-        // Tags are short: compared in place rather than through a library call per candidate.
-        qsizetype k = 1;
-        while (k < n && t[p + k] == u[k])
-            ++k;
-        if (k == n)
-            return true;
-    }
-    return false;
-}
-
 TLineViews SplitLineViews(QStringView text)
 {
     TLineViews lines;

@@ -9,6 +9,8 @@
 // Ownership is explicit: a list owns the objects it was given as std::unique_ptr and frees them
 // with itself; a slot can also hold a borrowed pointer, which the list never frees. Readers get
 // plain pointers or references that stay valid while the list holds the entry.
+#include "xmlclient/string_routines.h"   // ContainsStr
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -202,9 +204,6 @@ inline qsizetype FindChar(QStringView text, char16_t c, qsizetype from = 0)
         return -1;
     return text.indexOf(QChar(c), from);
 }
-
-// True when sub stands in text (case-sensitive); an empty sub stands in every text.
-bool TextContains(QStringView text, QStringView sub);
 
 // The same lines as SplitLines, as views into text, which must outlive them. Readers that only look
 // at the lines save a copy of every line this way.

@@ -64,7 +64,7 @@ TVembaPerson* TVembaPersonen::Add(int id, const QString& typ, const QString& sur
     return m_items.back().get();
 }
 
-void BuildVerifyXML(const THalvexVerifyParams& Params, const TVembaPersonen* Persons, QString& Body)
+QString BuildVerifyXML(const THalvexVerifyParams& Params, const TVembaPersonen* Persons)
 {
     QString content;
     content += kCRLF;
@@ -86,14 +86,7 @@ void BuildVerifyXML(const THalvexVerifyParams& Params, const TVembaPersonen* Per
     content += kCRLF;
     content += QStringLiteral("</verify>");
     content += kCRLF;
-    Body = SearchEnvelope(Params.Header, content);
-}
-
-QString BuildVerifyXML(const THalvexVerifyParams& Params, const TVembaPersonen* Persons)
-{
-    QString body;
-    BuildVerifyXML(Params, Persons, body);
-    return body;
+    return SearchEnvelope(Params.Header, content);
 }
 
 void ParseVerifyResponse(const QString& Answer, TVembaVerifyResponse& Result)

@@ -76,7 +76,6 @@ public:
 };
 
 // The verify request body. For typ "price" the travellers go with it and must not be missing.
-void BuildVerifyXML(const THalvexVerifyParams& Params, const TVembaPersonen* Persons, QString& Body);
 QString BuildVerifyXML(const THalvexVerifyParams& Params, const TVembaPersonen* Persons);
 
 // Sends a check for offer Hsc and parses the answer into Result; Mid receives the operator

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "platform/ini_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "shell/frame_list.h"
 #include "shell/main_window.h"
 #include "support/shell_fixture.h"

@@ -6,12 +6,12 @@
 
 #include "platform/errors.h"
 #include "platform/ini_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/system_state.h"
 #include "shell/main_window.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/halvex_server.h"
-#include "xmlclient/log_window.h"
+#include "shell/log_window.h"
 #include "xmlclient/transport.h"
 
 namespace {
@@ -76,12 +76,14 @@ TEST_F(MainWindowStart, StarterStartInTestModeReadsServerFromIni) {
     // Log mode gives the window its log, which goes with it.
     ASSERT_NE(frmLog, nullptr);
     EXPECT_EQ(frmLog->parent(), &window);
+    EXPECT_EQ(LogSink(), frmLog);
 }
 
 TEST_F(MainWindowStart, NoLogWindowOutsideLogMode) {
     TfrmKVXMain window({"halvex.exe", "-LoadFromStarter"});
     ASSERT_TRUE(window.FormCreate());
     EXPECT_EQ(frmLog, nullptr);
+    EXPECT_EQ(LogSink(), nullptr);
 }
 
 TEST_F(MainWindowStart, ServiceErrorsAndOtherExceptionsAreShown) {

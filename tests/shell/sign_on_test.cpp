@@ -5,9 +5,9 @@
 #include <QHostAddress>
 #include <QTest>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "platform/ini_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "shell/login_dialog.h"
 #include "shell/main_window.h"
 #include "shell/progress_window.h"

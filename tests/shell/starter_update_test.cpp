@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/errors.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "shell/starter_update.h"
 
 namespace {

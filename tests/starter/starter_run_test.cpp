@@ -16,7 +16,7 @@
 #include <ostream>
 
 #include "platform/lock_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/version_block.h"
 #include "standin/standin_server.h"
 #include "standin/update_files.h"

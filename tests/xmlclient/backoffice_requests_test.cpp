@@ -55,12 +55,8 @@ TEST(BuildBackofficeXML, ContentByKind)
         {6, r.Backoffice},
         {255, r.Backoffice},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(BuildBackofficeXML(r, c.kind), start + c.content + end) << int(c.kind);
-        QString body;
-        BuildBackofficeXML(r, c.kind, body);
-        EXPECT_EQ(body, start + c.content + end) << int(c.kind);
-    }
 }
 
 TEST(ParseBackofficeResponse, NoResultObjectRaises)

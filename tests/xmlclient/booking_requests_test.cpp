@@ -89,16 +89,8 @@ TEST(BookingBuilders, ExactBodies)
     for (const auto& c : cases)
         EXPECT_EQ(c.body, c.expected) << c.name;
 
-    // The out-parameter forms give the same text; nothing is form-encoded.
-    QString body;
-    BuildFillQVDXML(fill, body);
-    EXPECT_EQ(body, BuildFillQVDXML(fill));
-    BuildAttachmentXML(display, body);
-    EXPECT_EQ(body, BuildAttachmentXML(display));
-    BuildAdminChangeXML(change, body);
-    EXPECT_TRUE(body.contains(QLatin1String("mob=\"+49 170\"")));
-    BuildBookingXML(booking, body);
-    EXPECT_EQ(body, BuildBookingXML(booking));
+    // Nothing is form-encoded.
+    EXPECT_TRUE(BuildAdminChangeXML(change).contains(QLatin1String("mob=\"+49 170\"")));
     EXPECT_EQ(ToWire(BuildFillQVDXML(fill)).count('\xfc'), 1);   // rem "Müller" as one Windows-1252 byte
 }
 

@@ -1,11 +1,9 @@
 #include "xmlclient/date_routines.h"
 
 #include "platform/errors.h"
-#include "platform/message_box.h"
 
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 
 namespace {
 
@@ -57,31 +55,6 @@ TEST(DateRules, DefaultsComeFromTheBaseDate)
     const QDate today(2024, 6, 15);
     EXPECT_EQ(NormaliseDateEntry("2012", QDate(2030, 5, 9), today).text, "20.12.2030");
     EXPECT_EQ(NormaliseDateEntry("20", QDate(2030, 5, 9), today).text, "29.05.2030");
-}
-
-TEST(CheckDateEdit, WritesTheDateRaisesOnLettersAndReportsImpossibleDates)
-{
-    MessageBox::ClearShown();
-    QLineEdit edit;
-    edit.setText("7");
-    CheckDateEdit(&edit, QDate(2031, 3, 1));
-    EXPECT_EQ(edit.text(), "08.03.2031");
-
-    edit.setText("ab12");
-    try {
-        CheckDateEdit(&edit, QDateTime(QDate(2031, 3, 1), QTime(10, 0)));
-        ADD_FAILURE() << "no exception";
-    } catch (const PlatformError& e) {
-        EXPECT_EQ(e.message(), "Überprüfen Sie Ihre Datumseingabe, sie darf nur Ziffern enthalten!");
-    }
-    EXPECT_EQ(edit.text(), "ab12");
-    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
-
-    edit.setText("31042099");
-    EXPECT_NO_THROW(CheckDateEdit(&edit, QDate(2031, 3, 1)));
-    EXPECT_EQ(edit.text(), "31042099");
-    ASSERT_EQ(MessageBox::ShownTexts(), QStringList{"Aus '31042099' läßt sich kein gültiges Datum erzeugen!"});
-    MessageBox::ClearShown();
 }
 
 TEST(TimeStampToDateTime, ReadsFourteenDigitsOrGivesZero)

@@ -68,9 +68,7 @@ TEST_F(InfoRequests, BuildInfoXMLWritesTheHeaderAsGiven)
     params.Sub = QStringLiteral("toa");
     params.Opt = QStringLiteral("o");
     params.Toc = QStringLiteral("ALD");
-    QString body = QStringLiteral("stale");
-    BuildInfoXML(params, body);
-    EXPECT_EQ(ToWire(body), ExpectedBody("description", "toa", "o", "ALD"));
+    EXPECT_EQ(ToWire(BuildInfoXML(params)), ExpectedBody("description", "toa", "o", "ALD"));
 }
 
 TEST_F(InfoRequests, EachRoutineSendsItsRequest)

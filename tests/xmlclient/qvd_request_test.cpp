@@ -122,8 +122,7 @@ TEST(BuildAdminXML, WholeDocumentIsFormEncodedAfterTheFieldName)
 {
     TQVDRequest r;
     FillMask(r);
-    QString body;
-    BuildAdminXML(r, body);
+    const QString body = BuildAdminXML(r);
     EXPECT_TRUE(body.startsWith(QLatin1String(
         "VembaXmlRequest=%3C%3Fxml+version%3D%221.0%22+encoding%3D%22ISO-8859-1%22+%3F%3E%0D%0A"
         "%3CQvdXmlRequest+ver%3D%221.0%22+usr%3D%22anna%22+pwd%3D%22ge%22heim%22+typ%3D%22admin%22")))

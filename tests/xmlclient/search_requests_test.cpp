@@ -317,9 +317,9 @@ TEST(SearchItems, TagTestIsAPlainSubstringTest)
     for (const auto& c : cases) {
         const QString line = QString::fromLatin1(c.line);
         const QString tag = QString::fromLatin1(c.tag);
-        EXPECT_EQ(LineContains(line, tag), line.contains(tag)) << c.line << " / " << c.tag;
+        EXPECT_EQ(ContainsStr(line, tag), line.contains(tag)) << c.line << " / " << c.tag;
         // Only the view counts, not what follows it in memory.
-        EXPECT_EQ(LineContains(QStringView(line).chopped(std::min<qsizetype>(1, line.size())), tag),
+        EXPECT_EQ(ContainsStr(QStringView(line).chopped(std::min<qsizetype>(1, line.size())), tag),
                   line.chopped(std::min<qsizetype>(1, line.size())).contains(tag))
             << c.line << " / " << c.tag;
     }

@@ -1,12 +1,12 @@
 #include "xmlclient/transport.h"
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "standin/standin_server.h"
 #include "xmlclient/envelope.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/halvex_server.h"
-#include "xmlclient/log_window.h"
+#include "xmlclient/request_log.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,18 @@
 #include <zlib.h>
 
 namespace {
+
+// The log as the window would show it, without a window.
+class RecordingLog : public THalvexLogSink {
+public:
+    void LogRequest(const QString& Request) override { lines += format.Request(Request); }
+    void LogAnswer(const QString& Answer) override { lines += format.Answer(Answer); }
+    QStringList Lines() const { return lines; }
+
+private:
+    TRequestLogFormatter format;
+    QStringList lines;
+};
 
 QByteArray ReadFixture(const char* name)
 {
@@ -75,18 +87,18 @@ protected:
         QDir::setCurrent(oldDir);
         HalvexServer.reset();
         LogMode = false;
-        delete frmLog;
-        frmLog = nullptr;
+        SetLogSink(nullptr);
         server.Stop();
         MessageBox::ClearShown();
     }
     void EnterLogMode()
     {
         LogMode = true;
-        frmLog = new TfrmLog;
+        SetLogSink(&log);
     }
 
     standin::Server server;
+    RecordingLog log;
     QTemporaryDir workDir;
     QString oldDir;
 };
@@ -175,7 +187,7 @@ TEST_F(Transport, AnEmptyBodyRaisesAndLeavesAnEmptyAnswer)
         EXPECT_EQ(e.message(), "Fehler: Es wurde eine leere Antwort vom Server geliefert.");
     }
     EXPECT_TRUE(result.isEmpty());
-    const QStringList lines = frmLog->Lines();
+    const QStringList lines = log.Lines();
     EXPECT_TRUE(lines.contains(kRequestStartLine));
     EXPECT_FALSE(lines.contains(kResponseStartLine));   // no log entry for the answer
 }
@@ -214,7 +226,7 @@ TEST_F(Transport, AnUnreachableHostGivesAnEmptyAnswerWithoutMessage)
     EXPECT_NO_THROW(GetHalvexXML(SearchRequest("gzip"), 0, result));
     EXPECT_TRUE(result.isEmpty());
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
-    const QStringList lines = frmLog->Lines();
+    const QStringList lines = log.Lines();
     const qsizetype start = lines.indexOf(kResponseStartLine);
     ASSERT_GE(start, 0);
     EXPECT_EQ(lines.mid(start), (QStringList{kResponseStartLine, QString(), kResponseEndLine}));
@@ -232,10 +244,10 @@ TEST_F(Transport, OnlyServerTypeZeroIsAccepted)
     }
     EXPECT_EQ(result, "alt");
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_TRUE(frmLog->Lines().contains(kRequestStartLine));
+    EXPECT_TRUE(log.Lines().contains(kRequestStartLine));
 }
 
-TEST_F(Transport, AnswerThatCannotBeInflatedShowsTheMessageAndWritesAMaskedDump)
+TEST_F(Transport, AnswerThatCannotBeInflatedRaisesTheMessageAndWritesAMaskedDump)
 {
     EnterLogMode();
     const QByteArray plain = ReadFixture("hotel_answer.xml");
@@ -244,11 +256,16 @@ TEST_F(Transport, AnswerThatCannotBeInflatedShowsTheMessageAndWritesAMaskedDump)
     const QByteArray request = ToWire(SearchEnvelope(
         Header("gzip"), "<search kom=\"mein ge\"he1m\"><pay cnb=\"4111111111111111\" num=\"DE0012345678\"/></search>"));
     QString result = "alt";
-    EXPECT_NO_THROW(GetHalvexXML(request, 0, result));
+    QString raised;
+    try {
+        GetHalvexXML(request, 0, result);
+    } catch (const PlatformError& e) {
+        raised = e.message();
+    }
     EXPECT_TRUE(result.isEmpty());
-    ASSERT_EQ(MessageBox::ShownBoxes().size(), 1);
-    EXPECT_EQ(MessageBox::ShownBoxes().first().kind, MessageBox::Error);
-    EXPECT_EQ(MessageBox::ShownTexts().first(),
+    // The transport shows nothing itself: the caller's guard does.
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+    EXPECT_EQ(raised,
               QString::fromUtf8("Fehler: Beim Entpacken der Antwortdaten ist ein Fehler aufgetreten.\r\n\n"
                                 "Bitte versuchen Sie es noch einmal; sollte der Fehler an gleicher Stelle wieder "
                                 "auftreten, \r\nwenden Sie sich bitte an den Support. "));
@@ -273,18 +290,18 @@ TEST_F(Transport, AnswerThatCannotBeInflatedShowsTheMessageAndWritesAMaskedDump)
     EXPECT_TRUE(text.startsWith('['));
 
     // The log window saw the request masked and the empty answer.
-    const QString log = frmLog->Lines().join('\n');
-    EXPECT_FALSE(log.contains("he1m"));
-    EXPECT_FALSE(log.contains("4111111111111111"));
+    const QString shown = log.Lines().join('\n');
+    EXPECT_TRUE(shown.contains(kResponseStartLine));
+    EXPECT_FALSE(shown.contains("he1m"));
+    EXPECT_FALSE(shown.contains("4111111111111111"));
 }
 
 TEST_F(Transport, NoDumpOutsideLogMode)
 {
     server.Queue(standin::Reply::Plain("<a>plain</a>\r\n<b>text</b>"));
     QString result = "alt";
-    GetHalvexXML(SearchRequest("gzip"), 0, result);
+    EXPECT_THROW(GetHalvexXML(SearchRequest("gzip"), 0, result), PlatformError);
     EXPECT_TRUE(result.isEmpty());
-    EXPECT_EQ(MessageBox::ShownTexts().size(), 1);
     EXPECT_FALSE(QFile::exists(workDir.filePath("Halvexlog.log")));
 }
 

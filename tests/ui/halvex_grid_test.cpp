@@ -2,8 +2,8 @@
 
 #include <QSignalSpy>
 
-#include "platform/exception_guard.h"
-#include "platform/halvex_grid.h"
+#include "ui/exception_guard.h"
+#include "ui/halvex_grid.h"
 
 TEST(HalvexGrid, CountsTheFixedRowAndNeverFallsBelowTwoRows) {
     THalvexGrid grid;

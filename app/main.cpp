@@ -2,7 +2,7 @@
 #include <QLocale>
 
 #include "booking/booking_frame.h"
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "search/search_frame.h"
 #include "shell/frame_factory.h"
 #include "shell/main_window.h"

@@ -1,9 +1,9 @@
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 
 #include <QDebug>
 
 #include "platform/errors.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/halvex_grid.h"
+#include "ui/halvex_grid.h"
 
 #include <QHeaderView>
 

@@ -1,18 +1,8 @@
-#include "xmlclient/log_window.h"
+#include "xmlclient/request_log.h"
 
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
 #include "xmlclient/envelope.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QTest>
 
 namespace {
 
@@ -113,79 +103,16 @@ TEST(MaskSecrets, FindsTheHeaderPasswordWholeEvenWithQuotes)
     EXPECT_TRUE(masked.contains("usr%3D%22agentur1%22"));
 }
 
-class LogWindow : public ::testing::Test {
-protected:
-    void SetUp() override { MessageBox::ClearShown(); }
-    TfrmLog form;
-};
-
-TEST_F(LogWindow, ControlsCarryTheirNamesAndCaptions)
+TEST(RequestLogFormatter, MasksTheRequestsPasswordInTheAnswerAfterIt)
 {
-    EXPECT_EQ(form.windowTitle(), "Log");
-    EXPECT_EQ(form.findChild<QLabel*>("Label1")->text(), "Request");
-    EXPECT_EQ(form.findChild<QPushButton*>("pbClear")->text(), "Leeren");
-    EXPECT_EQ(form.findChild<QPushButton*>("pbSave")->text(), "Speichern");
-    ASSERT_NE(form.findChild<QPlainTextEdit*>("memLog"), nullptr);
-    EXPECT_TRUE(form.Lines().isEmpty());
-}
-
-TEST_F(LogWindow, AppendsBlocksAndClears)
-{
-    form.LogRequest("VembaXmlRequest=<a pwd=\"geheim\"/>");
-    form.LogAnswer("<b>\n</b>");
-    const QStringList expected = {
-        "", kRequestStartLine, "VembaXmlRequest=<a pwd=\"******\"/>", kRequestEndLine,
-        "", kResponseStartLine, "<b>", "</b>", kResponseEndLine,
-    };
-    EXPECT_EQ(form.Lines(), expected);
-    EXPECT_FALSE(form.memLog->toPlainText().contains("geheim"));
-
-    QTest::mouseClick(form.pbClear, Qt::LeftButton);
-    EXPECT_TRUE(form.Lines().isEmpty());
-    form.LogAnswer("x");
-    EXPECT_EQ(form.Lines(), (QStringList{"", kResponseStartLine, "x", kResponseEndLine}));
-}
-
-TEST_F(LogWindow, AnAnswerEchoingTheRequestsPasswordIsMaskedWhole)
-{
-    form.LogRequest(SearchEnvelope(Header("a\"bc"), "<search/>"));
-    form.LogAnswer("<echo pwd=\"a\"bc\" x=\"1\"/>");
-    const QStringList lines = form.Lines();
-    EXPECT_EQ(lines.mid(lines.indexOf(kResponseStartLine) + 1, 1), QStringList{"<echo pwd=\"****\" x=\"1\"/>"});
-    EXPECT_FALSE(form.memLog->toPlainText().contains("bc"));
-}
-
-TEST_F(LogWindow, SaveWritesTheLinesAndAddsTheExtension)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    form.LogAnswer(QString::fromUtf8("Müller"));
-
-    FileDialog::SetNextFileName(dir.filePath("protokoll"));
-    QTest::mouseClick(form.pbSave, Qt::LeftButton);
-    QFile saved(dir.filePath("protokoll.txt"));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), QByteArray("\r\n" + kResponseStartLine.toLatin1() + "\r\nM\xfcller\r\n" +
-                                          kResponseEndLine.toLatin1() + "\r\n"));
-
-    FileDialog::SetNextFileName(dir.filePath("log.dat"));
-    form.pbSaveClick();
-    EXPECT_TRUE(QFile::exists(dir.filePath("log.dat")));
-    EXPECT_FALSE(QFile::exists(dir.filePath("log.dat.txt")));
-
-    FileDialog::SetNextFileName(QString());   // cancelled
-    form.pbSaveClick();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
-    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
-}
-
-TEST_F(LogWindow, ShowsAtTheTopLeftWithTheScreensHeight)
-{
-    form.move(200, 150);
-    form.show();
-    ASSERT_NE(form.screen(), nullptr);
-    EXPECT_EQ(form.pos(), QPoint(0, 0));
-    EXPECT_EQ(form.height(), form.screen()->geometry().height());
+    TRequestLogFormatter format;
+    const QStringList request = format.Request(SearchEnvelope(Header("a\"bc"), "<search/>"));
+    EXPECT_EQ(request.first(), QString());
+    EXPECT_EQ(request.at(1), kRequestStartLine);
+    EXPECT_EQ(format.Answer("<echo pwd=\"a\"bc\" x=\"1\"/>"),
+              (QStringList{"", kResponseStartLine, "<echo pwd=\"****\" x=\"1\"/>", kResponseEndLine}));
+    // A text ending in a line break keeps the empty last line it makes.
+    EXPECT_EQ(format.Answer("x\r\n"), (QStringList{"", kResponseStartLine, "x", "", kResponseEndLine}));
 }
 
 }  // namespace

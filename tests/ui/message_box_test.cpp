@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

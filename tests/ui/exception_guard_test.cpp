@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "platform/errors.h"
-#include "platform/exception_guard.h"
-#include "platform/message_box.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -1,29 +1,13 @@
-#include "xmlclient/log_window.h"
+#include "xmlclient/request_log.h"
 
-#include "platform/errors.h"
-#include "platform/exception_guard.h"
-#include "platform/file_dialog.h"
-#include "platform/text_codec.h"
 #include "xmlclient/envelope.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QFont>
-#include <QFontDatabase>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QTextCursor>
-#include <QVBoxLayout>
 
 #include <array>
 
-TfrmLog* frmLog = nullptr;
-
 namespace {
+
+THalvexLogSink* g_logSink = nullptr;
 
 const QString kQuote = QStringLiteral("\"");
 const QString kEncodedQuote = QStringLiteral("%22");
@@ -114,7 +98,9 @@ bool RootValue(const QString& request, const QString& root, const QString& opene
     return true;
 }
 
-QStringList SplitLines(const QString& text)
+// Cuts at CR LF, CR or LF; unlike the answer readers' line cutting, a break at the very end gives
+// a last empty line, so the log shows the text exactly as it came.
+QStringList SplitAtLineBreaks(const QString& text)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -181,7 +167,7 @@ QString ShownRequest(const QString& request)
 QStringList FormatRequestLog(const QString& request)
 {
     QStringList lines{QString(), kRequestStartLine};
-    lines += SplitLines(MaskSecrets(ShownRequest(request)));
+    lines += SplitAtLineBreaks(MaskSecrets(ShownRequest(request)));
     lines << kRequestEndLine;
     return lines;
 }
@@ -190,126 +176,28 @@ QStringList FormatAnswerLog(const QString& answer, const QString& requestPasswor
 {
     const QString text = UniformLineBreaks(answer);
     QStringList lines{QString(), kResponseStartLine};
-    lines += SplitLines(MaskAll(text, {requestPassword, HeaderPassword(text)}));
+    lines += SplitAtLineBreaks(MaskAll(text, {requestPassword, HeaderPassword(text)}));
     lines << kResponseEndLine;
     return lines;
 }
 
-TfrmLog::TfrmLog(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+void SetLogSink(THalvexLogSink* sink)
 {
-    setObjectName(QStringLiteral("frmLog"));
-    setWindowTitle(QStringLiteral("Log"));
-    resize(554, 704);
-
-    Label1 = new QLabel(QStringLiteral("Request"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-
-    memLog = new QPlainTextEdit(this);
-    memLog->setObjectName(QStringLiteral("memLog"));
-    memLog->setReadOnly(false);
-    memLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Courier New"), 8);
-    font.setStyleHint(QFont::Monospace);
-    if (!QFontInfo(font).fixedPitch()) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSize(8);
-    }
-    memLog->setFont(font);
-
-    pbClear = new QPushButton(QStringLiteral("Leeren"), this);
-    pbClear->setObjectName(QStringLiteral("pbClear"));
-    pbSave = new QPushButton(QStringLiteral("Speichern"), this);
-    pbSave->setObjectName(QStringLiteral("pbSave"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(pbClear);
-    buttons->addWidget(pbSave);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(memLog, 1);
-    layout->addLayout(buttons);
-
-    connect(pbClear, &QPushButton::clicked, this, [this] { Guarded([this] { pbClearClick(); }); });
-    connect(pbSave, &QPushButton::clicked, this, [this] { Guarded([this] { pbSaveClick(); }); });
+    g_logSink = sink;
 }
 
-TfrmLog::~TfrmLog()
+THalvexLogSink* LogSink()
 {
-    if (frmLog == this)
-        frmLog = nullptr;
+    return g_logSink;
 }
 
-void TfrmLog::AddLines(const QStringList& lines)
+QStringList TRequestLogFormatter::Request(const QString& request)
 {
-    if (lines.isEmpty())
-        return;
-    QTextCursor cursor(memLog->document());
-    cursor.movePosition(QTextCursor::End);
-    QString text = lines.join(QLatin1Char('\n'));
-    if (m_lineCount > 0)
-        text.prepend(QLatin1Char('\n'));
-    cursor.insertText(text);
-    m_lineCount += lines.size();
-    memLog->moveCursor(QTextCursor::End);
+    m_requestPassword = HeaderPassword(ShownRequest(request));
+    return FormatRequestLog(request);
 }
 
-void TfrmLog::LogRequest(const QString& Request)
+QStringList TRequestLogFormatter::Answer(const QString& answer) const
 {
-    AddLines(FormatRequestLog(Request));
-    m_requestPassword = HeaderPassword(ShownRequest(Request));
-}
-
-void TfrmLog::LogAnswer(const QString& Answer)
-{
-    AddLines(FormatAnswerLog(Answer, m_requestPassword));
-}
-
-QStringList TfrmLog::Lines() const
-{
-    if (m_lineCount == 0 && memLog->document()->isEmpty())
-        return {};
-    return memLog->toPlainText().split(QLatin1Char('\n'));
-}
-
-void TfrmLog::pbClearClick()
-{
-    memLog->clear();
-    m_lineCount = 0;
-}
-
-void TfrmLog::pbSaveClick()
-{
-    QString fileName = FileDialog::GetSaveFileName(this, QString(), QString(), dlgSaveFilter);
-    if (fileName.isEmpty())
-        return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QLatin1Char('.') + dlgSaveDefaultExt;
-
-    QByteArray bytes;
-    for (const QString& line : Lines()) {
-        bytes += ToWire(line);
-        bytes += "\r\n";
-    }
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw PlatformError(QStringLiteral("Die Datei %1 kann nicht erstellt werden.").arg(fileName));
-}
-
-void TfrmLog::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TfrmLog::FormShow()
-{
-    const QScreen* s = screen();
-    const int height = s ? s->geometry().height() : this->height();
-    move(0, 0);
-    resize(width(), height);
+    return FormatAnswerLog(answer, m_requestPassword);
 }
