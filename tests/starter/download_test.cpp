@@ -126,6 +126,58 @@ TEST_F(Downloads, StatusOtherThan200GivesStatusTextAndNoWindow) {
     EXPECT_EQ(windows, 0);
 }
 
+// Misbehaving update servers: a stall counts as an unreachable server, a transfer that fails on the
+// way gives its own error text and never a half archive.
+TEST_F(Downloads, StalledCutAndEndlessTransfers) {
+    const DownloadLimits saved = CurrentDownloadLimits();
+    SetDownloadLimits({1, 1 << 20, 64 * 1024});
+    const QByteArray half(300000, 'a');
+    const QString unreachable = QStringLiteral("Fehler: Der Update-Server ist nicht erreichbar");
+    struct Case { const char* name; standin::Reply reply; QString raised; QString error; QByteArray stream; };
+    const Case cases[] = {
+        {"silent server", standin::Reply::Stall(), unreachable, {}, "pre"},
+        {"silent after half", standin::Reply::Trickle(half + half, 2, 60000), unreachable, {}, "pre"},
+        {"cut short", standin::Reply::Cut(half, 600000), {}, QStringLiteral("*"), "pre"},
+        {"endless, without a length", standin::Reply::Endless(QByteArray(65536, 'e')),
+         QString::fromUtf8("'' ist kein gültiger Integerwert"), {}, "pre"},
+        {"larger than the limit", standin::Reply::Plain(QByteArray(2 << 20, 'b')), {},
+         QString::fromUtf8("Datei größer als 1 MB"), "pre"},
+        {"slow but steady", standin::Reply::Trickle(half, 4, 300), {}, {}, "pre" + half},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Queue(c.reply);
+        QByteArray stream("pre");
+        QString errorText = QStringLiteral("stale");
+        QString raised;
+        try {
+            DownloadStream(url("kvx/KVXDE.zip"), stream, errorText);
+        } catch (const PlatformError& e) {
+            raised = e.message();
+        }
+        EXPECT_EQ(raised, c.raised);
+        if (c.error == QLatin1String("*")) {
+            EXPECT_FALSE(errorText.isEmpty());
+            EXPECT_FALSE(errorText.startsWith(QLatin1String("Status")));
+        } else if (c.raised.isEmpty()) {
+            EXPECT_EQ(errorText, c.error);
+        }
+        EXPECT_EQ(stream, c.stream);
+        EXPECT_EQ(frmDownload, nullptr);
+    }
+    // The version file: any failed transfer is an unreachable server.
+    for (const standin::Reply& reply : {standin::Reply::Stall(), standin::Reply::Cut("KVXDE=3", 5000)}) {
+        server.Queue(reply);
+        try {
+            DownloadText(url("kvx/version.txt"));
+            ADD_FAILURE() << "no error";
+        } catch (const PlatformError& e) {
+            EXPECT_EQ(e.message(), unreachable);
+        }
+    }
+    SetDownloadLimits(saved);
+}
+
 TEST(DownloadWindow, MoreBytesThanAnnounced) {
     TfrmDownload window;
     EXPECT_EQ(window.FMaxBytes, 0);
