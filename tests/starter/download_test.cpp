@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 #include <QProgressBar>
+
+#include <cstdlib>
 
 #include "platform/errors.h"
 #include "standin/standin_server.h"
@@ -207,6 +211,44 @@ TEST(DownloadWindow, LayoutAndTexts) {
                                                      "das Programm herunter geladen und installiert wird..."));
     EXPECT_EQ(window.lblDownloadCaption->text(), QStringLiteral("Download:"));
     EXPECT_EQ(window.pbLoad->size(), QSize(323, 17));
+}
+
+TEST(DownloadWindow, EveryLabelFitsItsText) {
+    TfrmDownload window;
+    window.SetMaxBytes(2147483647);
+    window.AddBytes(2147483647);   // the longest count the label shows
+    window.show();
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 5);
+    for (QLabel* label : labels) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_LE(label->sizeHint().width(), label->width());
+        EXPECT_LE(label->sizeHint().height(), label->height());
+        EXPECT_TRUE(window.rect().contains(label->geometry()));
+    }
+}
+
+// The percentage on the dark blue bar: light pixels inside a full bar are its text.
+TEST(DownloadWindow, ThePercentageCanBeReadOnTheBar) {
+    TfrmDownload window;
+    window.SetMaxBytes(100);
+    window.show();
+    for (int value : {0, 100}) {
+        SCOPED_TRACE(value);
+        window.pbLoad->setValue(value);
+        const QImage image = window.pbLoad->grab().toImage();
+        const QColor background = value == 0 ? QColor(Qt::white) : QColor(0, 0, 0x80);
+        int text = 0;
+        for (int y = 2; y < image.height() - 2; ++y)
+            for (int x = 2; x < image.width() - 2; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                // A pixel that stands out from the bar behind it by far.
+                if (std::abs(c.lightness() - background.lightness()) > 100)
+                    ++text;
+            }
+        EXPECT_GT(text, 20);
+        EXPECT_EQ(window.pbLoad->text(), QStringLiteral("%1%").arg(value));
+    }
 }
 
 }  // namespace
