@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <exception>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -21,6 +24,9 @@ struct Transfer {
     const HttpRequest* request = nullptr;
     HttpResponse* response = nullptr;
     bool started = false;
+    std::exception_ptr failure;   // raised again once libcurl has returned
+    curl_off_t lastMoved = -1;    // bytes up and down when the clock last saw a change
+    std::chrono::steady_clock::time_point lastChange = std::chrono::steady_clock::now();
 };
 
 qint64 announcedLength(CURL* curl) {
@@ -30,29 +36,80 @@ qint64 announcedLength(CURL* curl) {
     return static_cast<qint64>(total);
 }
 
+bool tooLarge(const Transfer& t, qint64 size) {
+    return t.request->maxBodyBytes >= 0 && size > t.request->maxBodyBytes;
+}
+
+// No exception may unwind through libcurl's C code: each callback catches and ends the transfer
+// through libcurl's own error return.
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    const size_t n = size * count;
-    if (!t->started) {
-        t->started = true;
-        if (t->request->responseStart) {
-            long status = 0;
-            curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
-            if (!t->request->responseStart(status, announcedLength(t->curl))) {
+    try {
+        const size_t n = size * count;
+        if (!t->started) {
+            t->started = true;
+            if (tooLarge(*t, announcedLength(t->curl))) {
+                t->response->tooLarge = true;
+                return CURL_WRITEFUNC_ERROR;
+            }
+            if (t->request->responseStart) {
+                long status = 0;
+                curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+                if (!t->request->responseStart(status, announcedLength(t->curl))) {
+                    t->response->aborted = true;
+                    return CURL_WRITEFUNC_ERROR;
+                }
+            }
+        }
+        if (tooLarge(*t, t->response->body.size() + qint64(n))) {
+            t->response->tooLarge = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+        t->response->body.append(data, static_cast<qsizetype>(n));
+        if (t->request->progress) {
+            if (!t->request->progress(t->response->body.size(), announcedLength(t->curl))) {
                 t->response->aborted = true;
                 return CURL_WRITEFUNC_ERROR;
             }
         }
+        return n;
+    } catch (...) {
+        t->failure = std::current_exception();
+        return CURL_WRITEFUNC_ERROR;
     }
-    t->response->body.append(data, static_cast<qsizetype>(n));
-    if (t->request->progress) {
-        if (!t->request->progress(t->response->body.size(), announcedLength(t->curl))) {
-            t->response->aborted = true;
-            return CURL_WRITEFUNC_ERROR;
-        }
-    }
-    return n;
 }
+
+// Called at least once a second, also while nothing arrives: ends a transfer that moved no byte
+// for stallSeconds.
+int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+    Q_UNUSED(dltotal);
+    Q_UNUSED(ultotal);
+    auto* t = static_cast<Transfer*>(user);
+    try {
+        const auto now = std::chrono::steady_clock::now();
+        const curl_off_t moved = dlnow + ulnow;
+        if (moved != t->lastMoved) {
+            t->lastMoved = moved;
+            t->lastChange = now;
+            return 0;
+        }
+        if (t->request->stallSeconds > 0 && now - t->lastChange >= std::chrono::seconds(t->request->stallSeconds)) {
+            t->response->stalled = true;
+            return 1;
+        }
+        return 0;
+    } catch (...) {
+        t->failure = std::current_exception();
+        return 1;
+    }
+}
+
+struct CurlCleanup {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistCleanup {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
 
 bool hasHeader(const QList<QByteArray>& lines, const QByteArray& name) {
     const QByteArray prefix = name.toLower() + ':';
@@ -83,7 +140,8 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
 
     globalInit();
     HttpResponse response;
-    CURL* curl = curl_easy_init();
+    const std::unique_ptr<CURL, CurlCleanup> handle(curl_easy_init());
+    CURL* curl = handle.get();
     if (!curl) {
         response.error = QStringLiteral("HTTP-Verbindung kann nicht angelegt werden");
         return response;
@@ -111,7 +169,6 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     }
 
     // Only the header lines the caller gives: curl's own defaults are switched off.
-    curl_slist* headers = nullptr;
     QList<QByteArray> lines = request.headerLines;
     if (request.noCache) {
         lines << "Cache-Control: no-cache" << "Pragma: no-cache";
@@ -122,13 +179,25 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
         lines << "Accept:";
     if (post && !hasHeader(lines, "Content-Type"))
         lines << "Content-Type:";
-    for (const QByteArray& l : lines)
-        headers = curl_slist_append(headers, l.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    std::unique_ptr<curl_slist, SlistCleanup> headers;
+    for (const QByteArray& l : lines) {
+        curl_slist* longer = curl_slist_append(headers.get(), l.constData());
+        if (!longer)
+            throw std::bad_alloc();
+        headers.release();
+        headers.reset(longer);
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
 
-    Transfer transfer{curl, &request, &response};
+    Transfer transfer;
+    transfer.curl = curl;
+    transfer.request = &request;
+    transfer.response = &response;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
@@ -140,8 +209,9 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     response.contentLength = announcedLength(curl);
     if (rc != CURLE_OK)
         response.error = QString::fromLocal8Bit(errorText[0] ? errorText : curl_easy_strerror(rc));
-
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    if (response.stalled)
+        response.error = QStringLiteral("Zeitüberschreitung: seit %1 Sekunden keine Daten").arg(request.stallSeconds);
+    if (transfer.failure)
+        std::rethrow_exception(transfer.failure);
     return response;
 }

@@ -5,8 +5,9 @@
 
 class NamedLock {
 public:
-    // name: e.g. "KVXUpdater"; the file lives in the runtime folder: XDG_RUNTIME_DIR/<name>.lock, or
-    // /tmp/<name>-<uid>.lock when there is none (one lock per user).
+    // name: e.g. "KVXUpdater"; the file lives in a folder of the user's own: XDG_RUNTIME_DIR/<name>.lock,
+    // or, without a runtime folder, <cache folder>/halvex/<name>.lock, the folder made with mode 0700
+    // (one lock per user). A lock file there that is a link or belongs to another user is replaced.
     explicit NamedLock(const QString& name);
     ~NamedLock();
     NamedLock(const NamedLock&) = delete;

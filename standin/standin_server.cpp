@@ -14,7 +14,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <deque>
 #include <list>
@@ -207,6 +209,58 @@ Reply Reply::Redirect(const QByteArray& location, int status) {
     Reply reply;
     reply.status = status;
     addHeader(reply.headers, "Location", location);
+    return reply;
+}
+
+Reply Reply::Stall() {
+    Reply reply;
+    reply.mode = Mode::Stall;
+    return reply;
+}
+
+Reply Reply::Cut(const QByteArray& body, qint64 announced) {
+    Reply reply = Plain(body);
+    reply.announcedLength = announced;
+    return reply;
+}
+
+Reply Reply::Endless(const QByteArray& chunk) {
+    Reply reply = Plain(chunk);
+    reply.mode = Mode::Endless;
+    return reply;
+}
+
+Reply Reply::Trickle(const QByteArray& body, int count, int pauseMs) {
+    Reply reply = Plain(body);
+    reply.pieces = std::max(1, count);
+    reply.pauseMs = pauseMs;
+    return reply;
+}
+
+Reply Reply::CompressedBomb(qint64 inflatedBytes) {
+    Reply reply;
+    addHeader(reply.headers, "Content-Type", "application/octet-stream");
+    reply.body = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<VembaXmlResponse ver=\"1.0\">\r\n";
+    z_stream zs{};
+    if (deflateInit(&zs, Z_BEST_COMPRESSION) != Z_OK) return reply;
+    const QByteArray blanks(1 << 20, ' ');
+    char out[65536];
+    for (qint64 left = inflatedBytes;;) {
+        const qint64 now = std::min<qint64>(left, blanks.size());
+        left -= now;
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(blanks.constData()));
+        zs.avail_in = uInt(now);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int rc = Z_OK;
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(out);
+            zs.avail_out = sizeof out;
+            rc = deflate(&zs, flush);
+            reply.body.append(out, qsizetype(sizeof out - zs.avail_out));
+        } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+        if (left == 0) break;
+    }
+    deflateEnd(&zs);
     return reply;
 }
 
@@ -422,7 +476,18 @@ void Server::Impl::Serve(Connection* connection) {
             requests.push_back(request);
         }
         const Reply reply = Choose(request);
-        if (reply.mode == Reply::Mode::Normal) {
+        if (reply.mode == Reply::Mode::Stall) {
+            // Holds the connection without a byte until the client gives up or the server stops.
+            char sink[4096];
+            while (!stopping) {
+                pollfd pfd{fd, POLLIN, 0};
+                if (::poll(&pfd, 1, 200) > 0 && ::recv(fd, sink, sizeof sink, 0) <= 0) break;
+            }
+        } else if (reply.mode == Reply::Mode::Endless) {
+            QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+            bool open = sendAll(fd, head);
+            while (open && !stopping && !reply.body.isEmpty()) open = sendAll(fd, reply.body);
+        } else if (reply.mode == Reply::Mode::Normal) {
             QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
             for (const auto& header : reply.headers) {
                 if (header.first.compare("Content-Length", Qt::CaseInsensitive) == 0 ||
@@ -430,10 +495,21 @@ void Server::Impl::Serve(Connection* connection) {
                     continue;
                 answer += header.first + ": " + header.second + "\r\n";
             }
-            answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
+            answer += "Content-Length: " + QByteArray::number(length) + "\r\n";
             answer += "Connection: close\r\n\r\n";
-            if (request.method != "HEAD") answer += reply.body;
-            sendAll(fd, answer);
+            if (request.method == "HEAD" || reply.pieces <= 1) {
+                if (request.method != "HEAD") answer += reply.body;
+                sendAll(fd, answer);
+            } else {
+                bool open = sendAll(fd, answer);
+                const qsizetype piece = (reply.body.size() + reply.pieces - 1) / reply.pieces;
+                for (qsizetype at = 0; open && at < reply.body.size() && !stopping; at += piece) {
+                    for (int waited = 0; at > 0 && waited < reply.pauseMs && !stopping; waited += 20)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    open = sendAll(fd, reply.body.mid(at, piece));
+                }
+            }
         }
     } else if (result == ReadResult::Malformed) {
         sendAll(fd, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");

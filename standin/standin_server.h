@@ -29,11 +29,14 @@ struct RecordedRequest {
 };
 
 struct Reply {
-    enum class Mode { Normal, Drop };
+    enum class Mode { Normal, Drop, Stall, Endless };
     Mode mode = Mode::Normal;
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;   // Content-Length is added
     QByteArray body;
+    qint64 announcedLength = -1;   // Content-Length to announce instead of the body's size
+    int pieces = 1;                // the body is sent in this many pieces ...
+    int pauseMs = 0;               // ... with this pause before each one after the first
 
     static Reply Plain(const QByteArray& xml, int status = 200);
     // The compressed layout: the answer's head up to and including its second '>', CR LF,
@@ -43,6 +46,16 @@ struct Reply {
     static Reply Status(int status, const QByteArray& body = {});
     static Reply Redirect(const QByteArray& location, int status = 302);
     static Reply Drop();                                // closes the connection without an answer
+    // Misbehaving peers: accepts and reads the request, never answers (until the client hangs up);
+    static Reply Stall();
+    // announces `announced` bytes, sends body and closes;
+    static Reply Cut(const QByteArray& body, qint64 announced);
+    // 200 without a length, repeating chunk until the client hangs up;
+    static Reply Endless(const QByteArray& chunk);
+    // a slow answer that keeps sending: body in `count` pieces, pauseMs apart;
+    static Reply Trickle(const QByteArray& body, int count, int pauseMs);
+    // the compressed layout whose zlib stream inflates to inflatedBytes blanks after an XML head.
+    static Reply CompressedBomb(qint64 inflatedBytes);
     // A service error answer with error number and text.
     static Reply ServiceError(const QByteArray& ern, const QByteArray& text);
     // Its document, for sending it compressed (AnswerAsAsked) when the request asked for that.

@@ -83,6 +83,13 @@ QByteArray SignDetached(const QByteArray& data, const QByteArray& secretKey) {
     return signature;
 }
 
+QByteArray SignUpdateFile(const QString& name, const QByteArray& data, const QByteArray& secretKey) {
+    QByteArray message = name.toUtf8();
+    message.append('\0');
+    message.append(data);
+    return SignDetached(message, secretKey);
+}
+
 QByteArray VersionFileText(const QString& clientVersion, const QString& starterVersion) {
     return "KVXDE=" + clientVersion.toLatin1() + "\nKVXstarter=" + starterVersion.toLatin1() + "\n";
 }
@@ -97,7 +104,7 @@ bool WriteUpdateFile(const QString& folder, const QString& name, const QByteArra
 
 bool WriteSignedUpdateFile(const QString& folder, const QString& name, const QByteArray& data,
                            const SigningKey& key) {
-    const QByteArray signature = SignDetached(data, key.secretKey);
+    const QByteArray signature = SignUpdateFile(name, data, key.secretKey);
     return !signature.isEmpty() && WriteUpdateFile(folder, name, data) &&
            WriteUpdateFile(folder, name + QStringLiteral(".sig"), signature);
 }

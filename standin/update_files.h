@@ -28,12 +28,17 @@ SigningKey SigningKeyFromSeed(const QByteArray& seed);
 // The detached Ed25519 signature (64 bytes) that the starter checks.
 QByteArray SignDetached(const QByteArray& data, const QByteArray& secretKey);
 
+// The signature of an update file as the starter checks it: over the file's name on the server, a
+// zero byte and its bytes, so that it holds for that name only.
+QByteArray SignUpdateFile(const QString& name, const QByteArray& data, const QByteArray& secretKey);
+
 // "KVXDE=<client>\nKVXstarter=<starter>\n".
 QByteArray VersionFileText(const QString& clientVersion, const QString& starterVersion);
 
 // Writes folder/name; false on failure.
 bool WriteUpdateFile(const QString& folder, const QString& name, const QByteArray& data);
-// Writes folder/name and its signature folder/name.sig.
+// Writes folder/name and its signature folder/name.sig (SignUpdateFile); the version file is signed
+// the same way.
 bool WriteSignedUpdateFile(const QString& folder, const QString& name, const QByteArray& data,
                            const SigningKey& key);
 

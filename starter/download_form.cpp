@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStyle>
@@ -11,6 +12,52 @@
 #include <algorithm>
 
 TfrmDownload* frmDownload = nullptr;
+
+namespace {
+
+// The gauge with its percentage: the text is white where the dark blue bar lies under it and dark
+// blue on the white rest, so it can be read at every position.
+class TGauge : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        static const QColor bar(0x00, 0x00, 0x80);
+        QPainter p(this);
+        const QRect frame = rect().adjusted(0, 0, -1, -1);
+        const QRect inner = rect().adjusted(1, 1, -1, -1);
+        p.fillRect(inner, Qt::white);
+        const qint64 span = qint64(maximum()) - minimum();
+        const int filled = span > 0 ? int(inner.width() * (qint64(value()) - minimum()) / span) : 0;
+        const QRect done(inner.left(), inner.top(), filled, inner.height());
+        p.fillRect(done, bar);
+        p.setPen(bar);
+        p.drawRect(frame);
+
+        const QString label = text();
+        p.save();
+        p.setClipRect(done);
+        p.setPen(Qt::white);
+        p.drawText(inner, Qt::AlignCenter, label);
+        p.restore();
+        p.setClipRegion(QRegion(inner).subtracted(QRegion(done)));
+        p.setPen(bar);
+        p.drawText(inner, Qt::AlignCenter, label);
+    }
+};
+
+// A label keeps its text whole: its font gets smaller until the text fits the label.
+void fitText(QLabel* label) {
+    QFont font = label->font();
+    while (font.pointSizeF() > 6 &&
+           (label->sizeHint().width() > label->width() || label->sizeHint().height() > label->height())) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
+}
+
+}  // namespace
 
 TfrmDownload::TfrmDownload(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -39,7 +86,8 @@ TfrmDownload::TfrmDownload(QWidget* parent)
     titleFont.setBold(true);
     titleFont.setItalic(true);
     lblTitel->setFont(titleFont);
-    lblTitel->setGeometry(64, 8, 272, 28);
+    lblTitel->setGeometry(64, 8, 272, 48);
+    lblTitel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     lblText = new QLabel(QStringLiteral("Es wurde eine neue Programmversion gefunden.\n"
                                         "Bitte haben Sie einen Moment Geduld, während\n"
@@ -47,23 +95,27 @@ TfrmDownload::TfrmDownload(QWidget* parent)
                          panMain);
     lblText->setObjectName(QStringLiteral("lblText"));
     lblText->setTextFormat(Qt::PlainText);
-    lblText->setGeometry(64, 40, 272, 60);
+    // Below the picture, over the whole width: the three lines need more room than beside it.
+    lblText->setGeometry(10, 60, 324, 48);
 
-    pbLoad = new QProgressBar(panMain);
+    pbLoad = new TGauge(panMain);
     pbLoad->setObjectName(QStringLiteral("pbLoad"));
     pbLoad->setGeometry(10, 112, 323, 17);
     pbLoad->setTextVisible(true);
     pbLoad->setFormat(QStringLiteral("%p%"));
-    pbLoad->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: #000080; }"));
 
     lblDownloadCaption = new QLabel(QStringLiteral("Download:"), panMain);
     lblDownloadCaption->setObjectName(QStringLiteral("lblDownloadCaption"));
-    lblDownloadCaption->setGeometry(10, 136, 70, 20);
+    lblDownloadCaption->setGeometry(10, 136, lblDownloadCaption->sizeHint().width(), 20);
 
     lblDownload = new QLabel(panMain);
     lblDownload->setObjectName(QStringLiteral("lblDownload"));
     lblDownload->setTextFormat(Qt::PlainText);
-    lblDownload->setGeometry(80, 136, 250, 20);
+    const int after = lblDownloadCaption->geometry().right() + 6;
+    lblDownload->setGeometry(after, 136, 334 - after, 20);
+
+    for (QLabel* label : {lblTitel, lblText, lblDownloadCaption})
+        fitText(label);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -15,8 +15,15 @@ namespace {
 constexpr qsizetype kTextBlock = 1023;
 constexpr qsizetype kStreamBlock = 4096;
 
+DownloadLimits& limits() {
+    static DownloadLimits current;
+    return current;
+}
+
 HttpRequest updateRequest(const QString& url) {
     HttpRequest request;
+    request.stallSeconds = limits().stallSeconds;
+    request.maxBodyBytes = limits().maxBytes;
     request.method = "GET";
     request.url = url;
     request.agent = kUpdateAgent;
@@ -30,11 +37,23 @@ QString UpdateServerUnreachableText() {
     return QStringLiteral("Fehler: Der Update-Server ist nicht erreichbar");
 }
 
+void SetDownloadLimits(const DownloadLimits& value) {
+    limits() = value;
+}
+
+DownloadLimits CurrentDownloadLimits() {
+    return limits();
+}
+
 QString DownloadText(const QString& url) {
+    return FromWire(DownloadTextBytes(url));
+}
+
+QByteArray DownloadTextBytes(const QString& url) {
     HttpRequest request = updateRequest(url);
     request.noCache = true;
     const HttpResponse response = HttpClient::Perform(request);
-    if (!response.connected)
+    if (!response.Complete())
         throw PlatformError(UpdateServerUnreachableText());
 
     // The text is read in blocks, and each block counts only up to its first zero byte.
@@ -46,7 +65,7 @@ QString DownloadText(const QString& url) {
             block.truncate(zero);
         text += block;
     }
-    return FromWire(text);
+    return text;
 }
 
 void DownloadStream(const QString& url, QByteArray& stream, QString& errorText) {
@@ -93,10 +112,14 @@ void DownloadStream(const QString& url, QByteArray& stream, QString& errorText) 
         return true;
     };
     const HttpResponse response = HttpClient::Perform(request);
-    if (!response.connected)
+    if (!response.connected || response.stalled)
         throw PlatformError(UpdateServerUnreachableText());
     if (response.status != 200) {
         collected = QStringLiteral("Status: ") + QString::number(response.status);
+        return;
+    }
+    if (response.tooLarge) {
+        collected = QStringLiteral("Datei größer als %1 MB").arg(limits().maxBytes / (1024 * 1024));
         return;
     }
     // An empty body never starts the window on its own.
@@ -104,13 +127,20 @@ void DownloadStream(const QString& url, QByteArray& stream, QString& errorText) 
         openWindow(response.contentLength);
     if (badLength)
         throw EConvertError(QStringLiteral("'' ist kein gültiger Integerwert"));
+    // Cut short or reset: half an archive is no archive, whatever its signature would say.
+    if (!response.error.isEmpty()) {
+        collected = response.error;
+        return;
+    }
     count(response.body.size());
     stream.append(response.body);
 }
 
 QByteArray DownloadSmallFile(const QString& url) {
-    const HttpResponse response = HttpClient::Perform(updateRequest(url));
-    if (!response.connected || response.status != 200 || !response.error.isEmpty())
+    HttpRequest request = updateRequest(url);
+    request.maxBodyBytes = limits().maxSmallFileBytes;
+    const HttpResponse response = HttpClient::Perform(request);
+    if (!response.Complete() || response.status != 200)
         return {};
     return response.body;
 }

@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
     environment.folder = QCoreApplication::applicationDirPath();
     environment.updateBase = ConfiguredUpdateBase(ProgramIniPath());
     environment.publicKey = BuiltInUpdatePublicKey();
+    environment.stallSeconds = ConfiguredStallSeconds(ProgramIniPath());
     return RunStarter(environment);
 }

@@ -1,11 +1,14 @@
 #include "starter/starter_main_form.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSaveFile>
 
@@ -17,6 +20,7 @@
 #include "platform/errors.h"
 #include "platform/lock_file.h"
 #include "platform/message_box.h"
+#include "platform/text_codec.h"
 #include "platform/version_block.h"
 #include "starter/client_command_line.h"
 #include "starter/halvex_inet.h"
@@ -36,6 +40,7 @@ const QString kClientArchive = QStringLiteral("KVXDE.zip");
 const QString kSkinsArchive = QStringLiteral("Skins.zip");
 const QString kStarterArchive = QStringLiteral("KVXstarter.zip");
 const QString kStarterEntry = QStringLiteral("KVXstarter.exe");
+const QString kVersionFile = QStringLiteral("version.txt");
 // Archives are unpacked here first and moved into place by rename once they are complete.
 const QString kClientStaging = QStringLiteral(".KVXDE.new");
 const QString kSkinsStaging = QStringLiteral(".Skins.new");
@@ -55,6 +60,25 @@ QString messageOf(const std::exception& e) {
         return p->message();
     return QString::fromLocal8Bit(e.what());
 }
+
+// Removes a downloaded archive when its block ends, whether it was unpacked, refused or failed.
+struct RemoveWhenDone {
+    QString path;
+    ~RemoveWhenDone() { QFile::remove(path); }
+};
+
+// Boxes are top-level windows of their own; the hint must be set before they are first shown.
+class OnTopFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched); box && !box->isVisible())
+                box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        }
+        return false;
+    }
+};
 
 // A missing file is no error.
 void removeIfThere(const QString& path) {
@@ -112,6 +136,14 @@ void ShowStandardError(const QString& text) {
     if (!shown.endsWith(u'.'))
         shown += u'.';
     MessageBox::ShowSystem(QString::fromLatin1(kStarterTitle), shown, MessageBox::Error);
+}
+
+void KeepBoxesOnTop() {
+    static OnTopFilter* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new OnTopFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
 }
 
 void LaunchDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) {
@@ -180,7 +212,13 @@ void TfrmKVXStarterMain::FormCreate() {
 }
 
 void TfrmKVXStarterMain::LoadVersionList(QStringList& list) {
-    list << FirstTwoLines(DownloadText(UpdateBaseURL + QStringLiteral("version.txt")));
+    const QString url = UpdateBaseURL + kVersionFile;
+    const QByteArray text = DownloadTextBytes(url);
+    // A forged version file could name any older signed release.
+    const QByteArray signature = DownloadSmallFile(url + QStringLiteral(".sig"));
+    if (!VerifyUpdateSignature(kVersionFile, text, signature, m_env.publicKey))
+        throw PlatformError(kProgramDownloadError.arg(QStringLiteral("Signatur ungültig")));
+    list << FirstTwoLines(FromWire(text));
 }
 
 QString TfrmKVXStarterMain::GetFileVersion(const QString& fileName) {
@@ -207,7 +245,7 @@ QByteArray TfrmKVXStarterMain::fetchSignedArchive(const QString& name, const QSt
         throw PlatformError(errorFormat.arg(errorText));
     // Nothing downloaded is unpacked unless the maker signed it.
     const QByteArray signature = DownloadSmallFile(url + QStringLiteral(".sig"));
-    if (!VerifyArchiveSignature(data, signature, m_env.publicKey))
+    if (!VerifyUpdateSignature(name, data, signature, m_env.publicKey))
         throw PlatformError(errorFormat.arg(QStringLiteral("Signatur ungültig")));
     return data;
 }
@@ -228,6 +266,7 @@ void TfrmKVXStarterMain::UpdateProgram() {
         {
             const QByteArray data = fetchSignedArchive(kClientArchive, kProgramDownloadError);
             const QString archivePath = inFolder(kClientArchive);
+            const RemoveWhenDone removeArchive{archivePath};
             saveFile(archivePath, data);
             UpdateArchive archive(archivePath);   // an unreadable or unsafe archive stops here
 
@@ -274,6 +313,7 @@ void TfrmKVXStarterMain::UpdateProgram() {
 
         const QByteArray skins = fetchSignedArchive(kSkinsArchive, kProgramDownloadError);
         const QString skinsPath = inFolder(kSkinsArchive);
+        const RemoveWhenDone removeSkins{skinsPath};
         saveFile(skinsPath, skins);
         UpdateArchive archive(skinsPath);
         const QString staging = inFolder(kSkinsStaging);
@@ -309,10 +349,7 @@ void TfrmKVXStarterMain::UpdateStarter() {
             return;
 
         const QString archivePath = inFolder(kStarterArchive);
-        struct RemoveArchive {
-            QString path;
-            ~RemoveArchive() { QFile::remove(path); }
-        } removeArchive{archivePath};
+        const RemoveWhenDone removeArchive{archivePath};
 
         const QByteArray data = fetchSignedArchive(kStarterArchive, kStarterDownloadError);
         saveFile(archivePath, data);
@@ -339,6 +376,10 @@ void TfrmKVXStarterMain::StartClient() {
 }
 
 int RunStarter(const StarterEnvironment& environment) {
+    KeepBoxesOnTop();
+    DownloadLimits limits = CurrentDownloadLimits();
+    limits.stallSeconds = environment.stallSeconds;
+    SetDownloadLimits(limits);
     NamedLock lock(QString::fromLatin1(kStarterLockName));
     if (!lock.TryAcquire()) {
         MessageBox::ShowError(QStringLiteral("Der Updater läuft bereits!"));

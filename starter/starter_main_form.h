@@ -20,6 +20,7 @@ struct StarterEnvironment {
     QString updateBase;      // base address of the update server, ending in "/"
     QByteArray publicKey;    // the key the archives' signatures are checked against
     ClientLauncher launch;   // empty: LaunchDetached
+    int stallSeconds = 120;  // a transfer that moves no byte this long counts as an unreachable server
 };
 
 inline constexpr const char* kStarterTitle = "KVXStarter";
@@ -34,6 +35,8 @@ public:
     // Steps 3 to 5 in a protected block, the client start always afterwards. Raises the error that
     // leaves the run (the update server not reachable, the client not startable) after the start.
     void FormCreate();
+    // The version file counts only with the maker's signature "version.txt.sig"; without it the
+    // download error with "Signatur ungültig" leaves the run like an unreachable server.
     void LoadVersionList(QStringList& list);
     // The FileVersion of a program file in the starter folder; raises with the system's text when the
     // file is missing and with "Fehler beim Einlesen der Versionsinformationen aus Datei %s!" when it
@@ -69,6 +72,9 @@ bool DeleteFolder(const QString& path);
 void ShowPlainMessage(const QString& text);
 // The standard error display for errors that leave the run: a final full stop is added when missing.
 void ShowStandardError(const QString& text);
+// From now on every message box of this program stays above its own always-on-top windows and
+// above the client it starts.
+void KeepBoxesOnTop();
 // Starts program in workingFolder, detached: the starter does not wait for the client.
 void LaunchDetached(const QString& program, const QStringList& arguments, const QString& workingFolder);
 

@@ -18,3 +18,11 @@ QString ConfiguredUpdateBase(const QString& settingsPath) {
 QString UpdateBaseURL(const QString& base, bool testMode) {
     return testMode ? base + QStringLiteral("test/") : base;
 }
+
+int ConfiguredStallSeconds(const QString& settingsPath) {
+    constexpr int kDefault = 120;
+    if (settingsPath.isEmpty())
+        return kDefault;
+    const int configured = IniFile(settingsPath).ReadInteger(QStringLiteral("Update"), QStringLiteral("StallSeconds"), kDefault);
+    return configured > 0 ? configured : kDefault;
+}

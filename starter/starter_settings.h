@@ -7,3 +7,6 @@
 QString ConfiguredUpdateBase(const QString& settingsPath);
 // The base address of a run: in test mode the folder "test/" below it.
 QString UpdateBaseURL(const QString& base, bool testMode);
+// [Update] StallSeconds of the settings file beside the starter: how long a transfer may move no byte
+// before it counts as an unreachable server (120 by default).
+int ConfiguredStallSeconds(const QString& settingsPath);

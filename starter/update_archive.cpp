@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <sodium.h>
 #include <sys/stat.h>
@@ -56,14 +61,23 @@ std::optional<QFile::Permissions> storedPermissions(zip_t* archive, zip_uint64_t
 
 }  // namespace
 
-bool VerifyArchiveSignature(const QByteArray& data, const QByteArray& signature, const QByteArray& publicKey) {
+QByteArray UpdateSignedMessage(const QString& name, const QByteArray& data) {
+    QByteArray message = name.toUtf8();
+    message.append('\0');
+    message.append(data);
+    return message;
+}
+
+bool VerifyUpdateSignature(const QString& name, const QByteArray& data, const QByteArray& signature,
+                           const QByteArray& publicKey) {
     if (sodium_init() < 0)
         return false;
     if (signature.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
+    const QByteArray message = UpdateSignedMessage(name, data);
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
-                                       reinterpret_cast<const unsigned char*>(data.constData()),
-                                       static_cast<unsigned long long>(data.size()),
+                                       reinterpret_cast<const unsigned char*>(message.constData()),
+                                       static_cast<unsigned long long>(message.size()),
                                        reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
 }
 
@@ -102,10 +116,12 @@ QString UnsafeEntryReason(const QString& name) {
 struct UpdateArchive::Impl {
     zip_t* archive = nullptr;
     QString path;
+    ArchiveLimits limits;
 };
 
-UpdateArchive::UpdateArchive(const QString& path) : d(std::make_unique<Impl>()) {
+UpdateArchive::UpdateArchive(const QString& path, ArchiveLimits limits) : d(std::make_unique<Impl>()) {
     d->path = path;
+    d->limits = limits;
     int code = 0;
     const QByteArray native = QFile::encodeName(path);
     d->archive = zip_open(native.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
@@ -118,6 +134,22 @@ UpdateArchive::UpdateArchive(const QString& path) : d(std::make_unique<Impl>()) 
                                 .arg(QFileInfo(path).fileName(), text));
     }
     const zip_int64_t count = zip_get_num_entries(d->archive, 0);
+    const auto refuse = [&](const QString& why) {
+        Close();
+        return EArchiveError(QStringLiteral("Archiv %1 abgelehnt: %2").arg(QFileInfo(path).fileName(), why));
+    };
+    if (count > d->limits.maxEntries)
+        throw refuse(QStringLiteral("mehr als %1 Einträge").arg(d->limits.maxEntries));
+    qint64 declared = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(d->archive, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+            declared += qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(d->limits.maxUnpackedBytes) + 1));
+            if (declared > d->limits.maxUnpackedBytes)
+                throw refuse(QStringLiteral("entpackt größer als %1 Bytes").arg(d->limits.maxUnpackedBytes));
+        }
+    }
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(d->archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
@@ -155,35 +187,38 @@ QStringList UpdateArchive::EntryNames() const {
 
 namespace {
 
-QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& archivePath) {
+// Reads one entry block by block and hands each block to sink; budget is what may still be
+// unpacked and shrinks by what was read.
+void readEntry(zip_t* archive, zip_uint64_t index, const QString& archivePath, qint64& budget,
+               const std::function<void(const char*, qsizetype)>& sink) {
     auto fail = [&](const QString& why) {
         return EArchiveError(QStringLiteral("Archiv %1 kann nicht entpackt werden: %2")
                                  .arg(QFileInfo(archivePath).fileName(), why));
     };
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive, index, 0, &st) != 0)
-        throw fail(zipErrorText(zip_get_error(archive)));
     zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file)
         throw fail(zipErrorText(zip_get_error(archive)));
-    QByteArray data;
-    char buffer[65536];
-    for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            const QString text = zipErrorText(zip_file_get_error(file));
+    const auto closeFile = qScopeGuard([&] {
+        if (file)
             zip_fclose(file);
-            throw fail(text);
-        }
+    });
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+        if (n < 0)
+            throw fail(zipErrorText(zip_file_get_error(file)));
         if (n == 0)
             break;
-        data.append(buffer, qsizetype(n));
+        if (n > budget)
+            throw fail(QStringLiteral("mehr Daten als erlaubt"));
+        budget -= n;
+        sink(buffer.data(), qsizetype(n));
     }
     // A CRC mismatch is reported when the file is closed.
-    if (zip_fclose(file) != 0)
+    zip_file_t* done = file;
+    file = nullptr;
+    if (zip_fclose(done) != 0)
         throw fail(zipErrorText(zip_get_error(archive)));
-    return data;
 }
 
 }  // namespace
@@ -196,6 +231,7 @@ void UpdateArchive::ExtractAll(const QString& folder) const {
     if (!QDir().mkpath(folder))
         throw fail(QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(folder));
     const QDir base(folder);
+    qint64 budget = d->limits.maxUnpackedBytes;
     const zip_int64_t count = zip_get_num_entries(d->archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = normalised(QString::fromUtf8(zip_get_name(d->archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS)));
@@ -207,10 +243,15 @@ void UpdateArchive::ExtractAll(const QString& folder) const {
         }
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             throw fail(QStringLiteral("Ordner für %1 kann nicht angelegt werden").arg(name));
-        const QByteArray data = readEntry(d->archive, zip_uint64_t(i), d->path);
         QFile::remove(target);
         QFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.flush())
+        if (!out.open(QIODevice::WriteOnly))
+            throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
+        readEntry(d->archive, zip_uint64_t(i), d->path, budget, [&](const char* data, qsizetype size) {
+            if (out.write(data, size) != size)
+                throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
+        });
+        if (!out.flush())
             throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
         out.close();
         if (const auto permissions = storedPermissions(d->archive, zip_uint64_t(i)))
@@ -223,5 +264,9 @@ std::optional<QByteArray> UpdateArchive::ExtractEntry(const QString& name) const
     const zip_int64_t index = zip_name_locate(d->archive, wanted.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
     if (index < 0)
         return std::nullopt;
-    return readEntry(d->archive, zip_uint64_t(index), d->path);
+    QByteArray data;
+    qint64 budget = d->limits.maxUnpackedBytes;
+    readEntry(d->archive, zip_uint64_t(index), d->path, budget,
+              [&](const char* block, qsizetype size) { data.append(block, size); });
+    return data;
 }

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,17 +21,8 @@
 
 namespace {
 
-// The dump holds customer and payment data: the file is readable by its owner only.
-void MakeOwnerOnly(const QString& fileName)
-{
-    const QByteArray path = QFile::encodeName(fileName);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::fchmod(fd, 0600);
-        ::close(fd);
-    }
-}
-
+// The dump holds customer and payment data: it is readable by its owner only, and it is never
+// written through a symbolic link or into a file of another user that was planted in its place.
 void WriteFailureDump(const QByteArray& request, const QByteArray& header, const QByteArray& stream)
 {
     const QString requestText = FromWire(request);
@@ -38,38 +30,65 @@ void WriteFailureDump(const QByteArray& request, const QByteArray& header, const
     // One section per dump, so that its three keys stay together.
     const QString section = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 
-    MakeOwnerOnly(kFailureDumpFileName);
-    IniFile dump(kFailureDumpFileName);
+    const QByteArray path = QFile::encodeName(kFailureDumpFileName);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return;
+    ::fchmod(fd, 0600);
+
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle))
+        return;
+    IniFile dump;
+    dump.FromBytes(file.readAll());
     dump.WriteString(section, QStringLiteral("Request:"), MaskSecrets(requestText, password));
     dump.WriteString(section, QStringLiteral("Header:"), MaskSecrets(FromWire(header), password));
     dump.WriteString(section, QStringLiteral("Response:"), MaskSecrets(FromWire(stream), password));
-    MakeOwnerOnly(kFailureDumpFileName);
+    const QByteArray bytes = dump.ToBytes();
+    if (file.seek(0) && file.resize(0))
+        file.write(bytes);
+    file.close();
 }
 
-// Inflates the zlib stream data[0, size) and appends it to out. False on a data or format error or a
-// stream that ends before its end mark.
-bool InflateAppend(const char* data, qsizetype size, QByteArray& out)
+enum class Inflated { Complete, Broken, TooLarge };
+
+// Inflates the zlib stream data[0, size) and appends it to out, which never grows beyond maxSize.
+// Broken on a data or format error or a stream that ends before its end mark.
+Inflated InflateAppend(const char* data, qsizetype size, QByteArray& out, qsizetype maxSize)
 {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
-        return false;
+        return Inflated::Broken;
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     zs.avail_in = static_cast<uInt>(size);
 
     qsizetype used = out.size();
-    // Answers compress about ten to one; start near that and double when full.
-    qsizetype capacity = used + std::max<qsizetype>(size * 8, 64 * 1024);
+    // One byte beyond the limit tells a stream that passes it from one that ends exactly there.
+    const qsizetype ceiling = std::max(maxSize, used) + 1;
+    // Answers compress about ten to one; start near that and double when full, up to the limit.
+    qsizetype capacity = std::min(ceiling, used + std::max<qsizetype>(size * 8, 64 * 1024));
     out.resize(capacity);
     int rc = Z_OK;
+    Inflated result = Inflated::Broken;
     for (;;) {
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + used);
         zs.avail_out = static_cast<uInt>(capacity - used);
         rc = inflate(&zs, Z_NO_FLUSH);
         used = capacity - zs.avail_out;
-        if (rc == Z_STREAM_END)
+        if (used >= ceiling) {
+            result = Inflated::TooLarge;
             break;
+        }
+        if (rc == Z_STREAM_END) {
+            result = Inflated::Complete;
+            break;
+        }
         if (rc == Z_OK && zs.avail_out == 0) {
-            capacity *= 2;
+            capacity = std::min(ceiling, capacity * 2);
             out.resize(capacity);
             continue;
         }
@@ -79,7 +98,30 @@ bool InflateAppend(const char* data, qsizetype size, QByteArray& out)
     }
     inflateEnd(&zs);
     out.resize(used);
-    return rc == Z_STREAM_END;
+    return result;
+}
+
+struct TransportLimits {
+    int stallSeconds = kDefaultStallSeconds;
+    qsizetype maxAnswerBytes = kDefaultMaxAnswerMB * qsizetype(1024 * 1024);
+    int maxAnswerMB = kDefaultMaxAnswerMB;
+};
+
+// [Server] StallSeconds and MaxAnswerMB of the program's settings file, read at each call like the
+// rest of the server settings.
+TransportLimits ReadTransportLimits()
+{
+    const IniFile ini(ProgramIniPath());
+    TransportLimits limits;
+    const int stall = ini.ReadInteger(QStringLiteral("Server"), QStringLiteral("StallSeconds"), kDefaultStallSeconds);
+    if (stall > 0)
+        limits.stallSeconds = stall;
+    const int mb = ini.ReadInteger(QStringLiteral("Server"), QStringLiteral("MaxAnswerMB"), kDefaultMaxAnswerMB);
+    if (mb > 0 && mb <= 4096) {
+        limits.maxAnswerMB = mb;
+        limits.maxAnswerBytes = qsizetype(mb) * 1024 * 1024;
+    }
+    return limits;
 }
 
 } // namespace
@@ -116,7 +158,12 @@ bool RequestAsksForGzip(const QByteArray& Request)
     return Request.mid(valueStart, valueEnd - valueStart) == "gzip";
 }
 
-void UnzipAnswer(const QByteArray& Stream, const QByteArray& Request, QByteArray& Result)
+QString AnswerTooLargeText(int maxAnswerMB)
+{
+    return QStringLiteral("Fehler: Die Antwort des Servers ist größer als %1 MB und wurde verworfen.").arg(maxAnswerMB);
+}
+
+void UnzipAnswer(const QByteArray& Stream, const QByteArray& Request, QByteArray& Result, int maxAnswerMB)
 {
     Result.clear();
     // The plain head runs up to and including the second '>'.
@@ -133,7 +180,13 @@ void UnzipAnswer(const QByteArray& Stream, const QByteArray& Request, QByteArray
 
     Result.append(Stream.constData(), headEnd);
     Result.append("\r\n", 2);
-    if (!InflateAppend(Stream.constData() + dataStart, Stream.size() - dataStart, Result)) {
+    const Inflated inflated = InflateAppend(Stream.constData() + dataStart, Stream.size() - dataStart, Result,
+                                            qsizetype(maxAnswerMB) * 1024 * 1024);
+    if (inflated == Inflated::TooLarge) {
+        Result.clear();
+        throw EAnswerTooLarge(AnswerTooLargeText(maxAnswerMB));
+    }
+    if (inflated == Inflated::Broken) {
         Result.clear();
         if (LogMode)
             WriteFailureDump(Request, Stream.left(headEnd), Stream);
@@ -159,11 +212,19 @@ void GetHalvexXML(const QByteArray& Request, int ServerType, QString& Answer)
     http.agent = kHalvexAgent;
     http.body = Request;
     http.noCache = true;
+    const TransportLimits limits = ReadTransportLimits();
+    http.stallSeconds = limits.stallSeconds;
+    http.maxBodyBytes = limits.maxAnswerBytes;
     const HttpResponse response = HttpClient::Perform(http);
+    if (response.tooLarge) {
+        Answer.clear();
+        throw EAnswerTooLarge(AnswerTooLargeText(limits.maxAnswerMB));
+    }
 
     QString answer;
     bool unpackFailed = false;
-    if (response.connected) {
+    // A transfer that failed (stalled, cut short, reset) counts as an unreachable host.
+    if (response.Complete()) {
         if (response.body.isEmpty()) {
             Answer.clear();
             throw PlatformError(kEmptyAnswerText);
@@ -171,7 +232,7 @@ void GetHalvexXML(const QByteArray& Request, int ServerType, QString& Answer)
         if (RequestAsksForGzip(Request)) {
             QByteArray unpacked;
             try {
-                UnzipAnswer(response.body, Request, unpacked);
+                UnzipAnswer(response.body, Request, unpacked, limits.maxAnswerMB);
             } catch (...) {
                 Answer.clear();
                 throw;

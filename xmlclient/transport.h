@@ -13,6 +13,14 @@ public:
     using PlatformError::PlatformError;
 };
 
+// An answer larger than [Server] MaxAnswerMB, as received or once inflated; nothing else changes.
+class EAnswerTooLarge : public PlatformError {
+public:
+    using PlatformError::PlatformError;
+};
+inline constexpr int kDefaultMaxAnswerMB = 64;
+QString AnswerTooLargeText(int maxAnswerMB);
+
 inline const char kHalvexAgent[] = "KVXD:/1.0";
 inline const char kFormContentType[] = "Content-Type: application/x-www-form-urlencoded";
 inline const QString kUnzipErrorText = QStringLiteral(
@@ -32,13 +40,18 @@ inline const QString kFailureDumpFileName = QStringLiteral("Halvexlog.log");
 // PlatformError, an answer containing "<error" raises EHalvexXml; Answer is assigned before either.
 // A compressed answer that cannot be inflated gives an empty Answer and raises PlatformError with
 // kUnzipErrorText (after the log has seen the empty answer).
+// A transfer that receives no byte for [Server] StallSeconds (120 by default), or that fails on the
+// way (cut short, reset), counts as an unreachable host. An answer larger than [Server] MaxAnswerMB
+// (64 by default), before or after inflating, raises EAnswerTooLarge with an empty Answer.
 void GetHalvexXML(const QByteArray& Request, int ServerType, QString& Answer);
 
 // Unpacks the compressed layout: the plain head up to and including the second '>', two skipped
 // bytes, then a zlib stream. Result = head + CR LF + inflated text. Result is empty when the zlib data
 // cannot be inflated (in log mode the failure dump is written then); an answer too short to hold the
-// head and the two skipped bytes raises PlatformError. Request serves the dump only.
-void UnzipAnswer(const QByteArray& Stream, const QByteArray& Request, QByteArray& Result);
+// head and the two skipped bytes raises PlatformError. Request serves the dump only. Inflating stops
+// once Result would pass maxAnswerMB and raises EAnswerTooLarge.
+void UnzipAnswer(const QByteArray& Stream, const QByteArray& Request, QByteArray& Result,
+                 int maxAnswerMB = kDefaultMaxAnswerMB);
 
 // Whether the request's root element asks for compressed answers (enc="gzip", also in the
 // form-encoded spelling of the booking-mask admin request).

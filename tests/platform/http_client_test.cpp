@@ -11,6 +11,10 @@
 #include <thread>
 
 #include "platform/http_client.h"
+#include "standin/standin_server.h"
+
+#include <QElapsedTimer>
+#include <stdexcept>
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -321,6 +325,80 @@ TEST(HttpUrlTest, HostMayCarryAPortAndThePathGetsItsSlash) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(HttpUrl(c.host, c.path, c.https), QString(c.url));
+}
+
+}  // namespace
+
+namespace {
+
+using standin::Reply;
+
+// Misbehaving peers: each ends the transfer in bounded time and memory, and says why.
+struct PeerCase {
+    const char* name;
+    Reply reply;
+    int stallSeconds;
+    qint64 maxBody;
+    bool connected, complete, stalled, tooLarge;
+    qint64 maxReceived;
+};
+
+TEST(HttpClientPeers, StallsCutsAndOversizedBodiesEndTheTransfer) {
+    const QByteArray half(500000, 'h');
+    const QByteArray twoMiB(2 << 20, 'b');
+    const PeerCase cases[] = {
+        {"silent peer", Reply::Stall(), 1, -1, false, false, true, false, 0},
+        {"silent after half the body", Reply::Trickle(half + half, 2, 60000), 1, -1, true, false, true, false, 1000000},
+        {"slow but steady", Reply::Trickle(half + half, 5, 400), 1, -1, true, true, false, false, 1000000},
+        {"cut short", Reply::Cut(half, 1000000), 5, -1, true, false, false, false, 500000},
+        {"endless", Reply::Endless(QByteArray(65536, 'e')), 5, 1 << 20, true, false, false, true, 1 << 20},
+        {"announced too large", Reply::Plain(twoMiB), 5, 1 << 20, true, false, false, true, 0},
+        {"within the limit", Reply::Plain(twoMiB), 5, 2 << 20, true, true, false, false, 2 << 20},
+    };
+    for (const PeerCase& c : cases) {
+        standin::Server server;
+        ASSERT_TRUE(server.Start(0));
+        server.Queue(c.reply);
+        HttpRequest request;
+        request.method = "POST";
+        request.url = HttpUrl(server.HostPort(), "vembaxml.php");
+        request.body = "VembaXmlRequest=x";
+        request.stallSeconds = c.stallSeconds;
+        request.maxBodyBytes = c.maxBody;
+        QElapsedTimer clock;
+        clock.start();
+        const HttpResponse response = HttpClient::Perform(request);
+        EXPECT_LT(clock.elapsed(), 8000) << c.name;
+        EXPECT_EQ(response.connected, c.connected) << c.name;
+        EXPECT_EQ(response.Complete(), c.complete) << c.name;
+        EXPECT_EQ(response.stalled, c.stalled) << c.name;
+        EXPECT_EQ(response.tooLarge, c.tooLarge) << c.name;
+        EXPECT_EQ(response.error.isEmpty(), c.complete) << c.name;
+        EXPECT_LE(response.body.size(), c.maxReceived) << c.name;
+        if (c.complete) {
+            EXPECT_EQ(response.body.size(), c.maxReceived) << c.name;
+        }
+    }
+}
+
+TEST(HttpClientPeers, AnExceptionInACallbackEndsTheTransferAndReachesTheCaller) {
+    standin::Server server;
+    ASSERT_TRUE(server.Start(0));
+    server.Queue(Reply::Endless(QByteArray(4096, 'e')));
+    server.Queue(Reply::Plain("danach"));
+    HttpRequest request;
+    request.url = HttpUrl(server.HostPort(), "KVXDE.zip");
+    int calls = 0;
+    request.progress = [&](qint64, qint64) {
+        if (++calls == 3)
+            throw std::runtime_error("voll");
+        return true;
+    };
+    EXPECT_THROW(HttpClient::Perform(request), std::runtime_error);
+    EXPECT_EQ(calls, 3);
+    // The connection was closed: the peer is free for the next request.
+    request.progress = {};
+    EXPECT_EQ(HttpClient::Perform(request).body, QByteArray("danach"));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,12 +90,70 @@ TEST_F(NamedLockTest, AProgramStartedByTheHolderDoesNotKeepTheLock) {
     close(toChild[1]);
 }
 
-TEST(NamedLockPlace, WithoutARuntimeFolderTheLockIsPerUserInTmp) {
+TEST(NamedLockPlace, WithoutARuntimeFolderTheLockIsInAFolderOfTheUsersOwn) {
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    QTemporaryDir cache;
     qunsetenv("XDG_RUNTIME_DIR");
-    NamedLock lock("KVXUpdater");
-    EXPECT_EQ(lock.FilePath(), QStringLiteral("/tmp/KVXUpdater-%1.lock").arg(getuid()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    {
+        NamedLock lock("KVXUpdater");
+        EXPECT_EQ(lock.FilePath(), cache.filePath("halvex/KVXUpdater.lock"));
+        ASSERT_TRUE(lock.TryAcquire());
+        EXPECT_TRUE(lock.Held());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(cache.filePath("halvex")).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+    // A folder that others may write to is tightened before it holds the lock.
+    ::chmod(QFile::encodeName(cache.filePath("halvex")).constData(), 0777);
+    {
+        NamedLock lock("KVXUpdater");
+        ASSERT_TRUE(lock.TryAcquire());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(cache.filePath("halvex")).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
     qputenv("XDG_RUNTIME_DIR", saved);
+    qputenv("XDG_CACHE_HOME", savedCache);
+}
+
+TEST_F(NamedLockTest, APlantedLockFileIsNotTrusted) {
+    const QString path = runtime.filePath("KVXUpdater.lock");
+    const QString elsewhere = runtime.filePath("elsewhere");
+    struct Case { const char* name; std::function<bool()> plant; };
+    const Case cases[] = {
+        {"a link to another file", [&] {
+             QFile f(elsewhere);
+             f.open(QIODevice::WriteOnly);
+             f.write("fremd");
+             f.close();
+             return QFile::link(elsewhere, path);
+         }},
+        {"a file of another user", [&] {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.close();
+             return geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (!c.plant())
+            continue;   // only root can hand a file to another user
+        NamedLock lock("KVXUpdater");
+        ASSERT_TRUE(lock.TryAcquire());
+        EXPECT_TRUE(lock.Held());   // guarded, not run on without a lock
+        const QFileInfo info(path);
+        EXPECT_FALSE(info.isSymLink());
+        EXPECT_EQ(info.ownerId(), geteuid());
+        // Another starter of the user is kept out by the new lock.
+        EXPECT_EQ(inChild([] { return NamedLock("KVXUpdater").TryAcquire() ? 1 : 0; }), 0);
+    }
+    QFile f(elsewhere);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("fremd"));
 }
 
 }  // namespace

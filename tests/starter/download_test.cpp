@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 #include <QProgressBar>
+
+#include <cstdlib>
 
 #include "platform/errors.h"
 #include "standin/standin_server.h"
@@ -126,6 +130,58 @@ TEST_F(Downloads, StatusOtherThan200GivesStatusTextAndNoWindow) {
     EXPECT_EQ(windows, 0);
 }
 
+// Misbehaving update servers: a stall counts as an unreachable server, a transfer that fails on the
+// way gives its own error text and never a half archive.
+TEST_F(Downloads, StalledCutAndEndlessTransfers) {
+    const DownloadLimits saved = CurrentDownloadLimits();
+    SetDownloadLimits({1, 1 << 20, 64 * 1024});
+    const QByteArray half(300000, 'a');
+    const QString unreachable = QStringLiteral("Fehler: Der Update-Server ist nicht erreichbar");
+    struct Case { const char* name; standin::Reply reply; QString raised; QString error; QByteArray stream; };
+    const Case cases[] = {
+        {"silent server", standin::Reply::Stall(), unreachable, {}, "pre"},
+        {"silent after half", standin::Reply::Trickle(half + half, 2, 60000), unreachable, {}, "pre"},
+        {"cut short", standin::Reply::Cut(half, 600000), {}, QStringLiteral("*"), "pre"},
+        {"endless, without a length", standin::Reply::Endless(QByteArray(65536, 'e')),
+         QString::fromUtf8("'' ist kein gültiger Integerwert"), {}, "pre"},
+        {"larger than the limit", standin::Reply::Plain(QByteArray(2 << 20, 'b')), {},
+         QString::fromUtf8("Datei größer als 1 MB"), "pre"},
+        {"slow but steady", standin::Reply::Trickle(half, 4, 300), {}, {}, "pre" + half},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Queue(c.reply);
+        QByteArray stream("pre");
+        QString errorText = QStringLiteral("stale");
+        QString raised;
+        try {
+            DownloadStream(url("kvx/KVXDE.zip"), stream, errorText);
+        } catch (const PlatformError& e) {
+            raised = e.message();
+        }
+        EXPECT_EQ(raised, c.raised);
+        if (c.error == QLatin1String("*")) {
+            EXPECT_FALSE(errorText.isEmpty());
+            EXPECT_FALSE(errorText.startsWith(QLatin1String("Status")));
+        } else if (c.raised.isEmpty()) {
+            EXPECT_EQ(errorText, c.error);
+        }
+        EXPECT_EQ(stream, c.stream);
+        EXPECT_EQ(frmDownload, nullptr);
+    }
+    // The version file: any failed transfer is an unreachable server.
+    for (const standin::Reply& reply : {standin::Reply::Stall(), standin::Reply::Cut("KVXDE=3", 5000)}) {
+        server.Queue(reply);
+        try {
+            DownloadText(url("kvx/version.txt"));
+            ADD_FAILURE() << "no error";
+        } catch (const PlatformError& e) {
+            EXPECT_EQ(e.message(), unreachable);
+        }
+    }
+    SetDownloadLimits(saved);
+}
+
 TEST(DownloadWindow, MoreBytesThanAnnounced) {
     TfrmDownload window;
     EXPECT_EQ(window.FMaxBytes, 0);
@@ -155,6 +211,44 @@ TEST(DownloadWindow, LayoutAndTexts) {
                                                      "das Programm herunter geladen und installiert wird..."));
     EXPECT_EQ(window.lblDownloadCaption->text(), QStringLiteral("Download:"));
     EXPECT_EQ(window.pbLoad->size(), QSize(323, 17));
+}
+
+TEST(DownloadWindow, EveryLabelFitsItsText) {
+    TfrmDownload window;
+    window.SetMaxBytes(2147483647);
+    window.AddBytes(2147483647);   // the longest count the label shows
+    window.show();
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 5);
+    for (QLabel* label : labels) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_LE(label->sizeHint().width(), label->width());
+        EXPECT_LE(label->sizeHint().height(), label->height());
+        EXPECT_TRUE(window.rect().contains(label->geometry()));
+    }
+}
+
+// The percentage on the dark blue bar: light pixels inside a full bar are its text.
+TEST(DownloadWindow, ThePercentageCanBeReadOnTheBar) {
+    TfrmDownload window;
+    window.SetMaxBytes(100);
+    window.show();
+    for (int value : {0, 100}) {
+        SCOPED_TRACE(value);
+        window.pbLoad->setValue(value);
+        const QImage image = window.pbLoad->grab().toImage();
+        const QColor background = value == 0 ? QColor(Qt::white) : QColor(0, 0, 0x80);
+        int text = 0;
+        for (int y = 2; y < image.height() - 2; ++y)
+            for (int x = 2; x < image.width() - 2; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                // A pixel that stands out from the bar behind it by far.
+                if (std::abs(c.lightness() - background.lightness()) > 100)
+                    ++text;
+            }
+        EXPECT_GT(text, 20);
+        EXPECT_EQ(window.pbLoad->text(), QStringLiteral("%1%").arg(value));
+    }
 }
 
 }  // namespace

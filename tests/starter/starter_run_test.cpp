@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -98,8 +99,8 @@ protected:
     // The update server's files for these versions, below upd/<sub>.
     void publish(const QString& client, const QString& starter, const QString& sub = QString()) {
         const QString folder = sub.isEmpty() ? upd : upd + u'/' + sub;
-        ASSERT_TRUE(standin::WriteUpdateFile(folder, QStringLiteral("version.txt"),
-                                             standin::VersionFileText(client, starter)));
+        ASSERT_TRUE(standin::WriteSignedUpdateFile(folder, QStringLiteral("version.txt"),
+                                                   standin::VersionFileText(client, starter), key));
         publishArchive(QStringLiteral("KVXDE.zip"),
                        {{"halvex.exe", program(client), 0755u, false},
                         {"PrintQVD.rav", "new report", {}, false},
@@ -124,6 +125,7 @@ protected:
         env.folder = app;
         env.updateBase = server.BaseUrl() + QStringLiteral("kvx/");
         env.publicKey = key.publicKey;
+        env.stallSeconds = 1;
         env.launch = [this](const QString& program, const QStringList& args, const QString& folder) {
             boxesBeforeStart = int(MessageBox::ShownBoxes().size());
             ++launches;
@@ -164,7 +166,7 @@ TEST_F(StarterRun, NothingToUpdate) {
     publish(kClientVersion, kStarterVersion);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
-    EXPECT_EQ(requestedPaths(), QList<QByteArray>{"/kvx/version.txt"});
+    EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/version.txt", "/kvx/version.txt.sig"}));
     EXPECT_EQ(server.LastRequest().Header("User-Agent"), "INetUpd");
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
     EXPECT_EQ(filesBelow(app), (QStringList{"PrintQVD.rav", "Skins/old.qss", "halvex.exe",
@@ -183,7 +185,7 @@ TEST_F(StarterRun, ClientUpdateReplacesClientReportAndSkins) {
     // Skins holds exactly the archive's content; no archive and no half-unpacked folder is left.
     EXPECT_EQ(filesBelow(app), (QStringList{"PrintQVD.rav", "Skins/blue.qss", "Skins/sub/x.qss", "halvex.exe",
                                             "halvex.exe.bak", "kvxstarter.exe"}));
-    EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/version.txt", "/kvx/KVXDE.zip", "/kvx/KVXDE.zip.sig",
+    EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/version.txt", "/kvx/version.txt.sig", "/kvx/KVXDE.zip", "/kvx/KVXDE.zip.sig",
                                                    "/kvx/Skins.zip", "/kvx/Skins.zip.sig"}));
     // A folder of the archive is there even when it is empty.
     EXPECT_TRUE(QFileInfo(app + QStringLiteral("/Abfragen")).isDir());
@@ -200,7 +202,7 @@ TEST_F(StarterRun, StarterUpdateInTestModeLeavesTheNewStarterForTheClient) {
     EXPECT_TRUE(QFileInfo(app + QStringLiteral("/kvxstarter.down")).isExecutable());
     EXPECT_EQ(readFile(app + QStringLiteral("/kvxstarter.exe")), installed);
     EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/KVXstarter.zip")));
-    EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/test/version.txt", "/kvx/test/KVXstarter.zip",
+    EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/test/version.txt", "/kvx/test/version.txt.sig", "/kvx/test/KVXstarter.zip",
                                                    "/kvx/test/KVXstarter.zip.sig"}));
     EXPECT_EQ(clientRun(), (QStringList{app, "-LoadFromStarter", "-StarterUpdate", "test", "log", "username=agent1"}));
 }
@@ -216,7 +218,7 @@ TEST_F(StarterRun, ClientArchiveNotFound) {
     EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe")), kClientVersion);
     EXPECT_EQ(filesBelow(app), (QStringList{"PrintQVD.rav", "Skins/old.qss", "halvex.exe",
                                             "kvxstarter.exe"}));
-    EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/version.txt", "/kvx/KVXDE.zip"}));
+    EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/version.txt", "/kvx/version.txt.sig", "/kvx/KVXDE.zip"}));
     EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
 }
 
@@ -254,7 +256,7 @@ TEST_F(StarterRun, SignatureThatDoesNotMatchIsNotUnpacked) {
         std::function<void(const QString& zip)> spoil;
     } cases[] = {
         {"signed with another key",
-         [&](const QString& zip) { writeFile(zip + ".sig", standin::SignDetached(readFile(zip), stranger.secretKey)); }},
+         [&](const QString& zip) { writeFile(zip + ".sig", standin::SignUpdateFile(QFileInfo(zip).fileName(), readFile(zip), stranger.secretKey)); }},
         {"archive changed after signing",
          [&](const QString& zip) {
              QByteArray data = readFile(zip);
@@ -301,6 +303,7 @@ TEST_F(StarterRun, ArchiveWritingOutsideItsFolderIsRefusedBeforeAnythingChanges)
         EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe")), kClientVersion);
         EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/halvex.exe.bak")));
         EXPECT_EQ(readFile(app + QStringLiteral("/PrintQVD.rav")), "old report");
+        EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/KVXDE.zip")));   // a refused archive is removed
     }
 }
 
@@ -370,6 +373,114 @@ TEST_F(StarterRun, MissingClientIsReportedAndItsStartFails) {
     const QString systemText = QString::fromLocal8Bit(std::strerror(ENOENT));
     EXPECT_EQ(MessageBox::ShownTexts(), (QStringList{systemText, systemText + u'.'}));
     EXPECT_EQ(MessageBox::ShownBoxes().last().kind, MessageBox::System);
+}
+
+TEST_F(StarterRun, SwappedArchivesAndForgedVersionFilesAreRefused) {
+    const QString refusedClient =
+        QString::fromUtf8("Fehler beim Download der aktuellen Sundrel-Version! Fehlernummer: Signatur ungültig");
+    const QString refusedStarter =
+        QString::fromUtf8("Fehler beim Download der aktuellen Starter-Version! Fehlernummer: Signatur ungültig");
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        QStringList boxes;
+        bool listRead;   // the version file was taken and the updates were tried
+    } cases[] = {
+        {"the skins archive served as the client archive",
+         [&] {
+             QFile::remove(upd + "/KVXDE.zip");
+             QFile::remove(upd + "/KVXDE.zip.sig");
+             QFile::copy(upd + "/Skins.zip", upd + "/KVXDE.zip");
+             QFile::copy(upd + "/Skins.zip.sig", upd + "/KVXDE.zip.sig");
+             QFile::remove(upd + "/KVXstarter.zip.sig");
+             QFile::copy(upd + "/Skins.zip.sig", upd + "/KVXstarter.zip.sig");
+         },
+         {refusedClient, refusedStarter}, true},
+        {"a version file changed after signing",
+         [&] { writeFile(upd + "/version.txt", standin::VersionFileText("3.0.0.18", kStarterVersion)); },
+         {refusedClient + u'.'}, false},
+        {"a version file without signature", [&] { QFile::remove(upd + "/version.txt.sig"); },
+         {refusedClient + u'.'}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox::ClearShown();
+        server.ClearRequests();
+        launches = 0;
+        QFile::remove(app + QStringLiteral("/client_run.txt"));
+        publish(QStringLiteral("3.0.0.20"), QStringLiteral("1.0.0.74"));
+        c.spoil();
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(MessageBox::ShownTexts(), c.boxes);
+        EXPECT_EQ(launches, 1);
+        EXPECT_EQ(requestedPaths().size() > 2, c.listRead);
+        EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe")), kClientVersion);
+        EXPECT_EQ(filesBelow(app), (QStringList{"PrintQVD.rav", "Skins/old.qss", "halvex.exe", "kvxstarter.exe"}));
+        EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
+    }
+    // The maker's own roll-back: a signed version file naming an older release installs it.
+    MessageBox::ClearShown();
+    publish(QStringLiteral("3.0.0.18"), kStarterVersion);
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty()) << MessageBox::ShownTexts().join(u'|').toStdString();
+    EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe")), QStringLiteral("3.0.0.18"));
+}
+
+TEST_F(StarterRun, StalledAndCutTransfersChangeNothing) {
+    publish(QStringLiteral("3.0.0.20"), kStarterVersion);
+    const QByteArray clientZip = readFile(upd + QStringLiteral("/KVXDE.zip"));
+    const QString unreachable = QStringLiteral("Fehler: Der Update-Server ist nicht erreichbar");
+    const struct {
+        const char* what;
+        QByteArray path;
+        standin::Reply reply;
+        QString box;   // "*": the download error with the transfer's own text
+    } cases[] = {
+        {"the version file stalls", "/kvx/version.txt", standin::Reply::Stall(), unreachable + u'.'},
+        {"the client archive stalls", "/kvx/KVXDE.zip", standin::Reply::Stall(), unreachable},
+        {"the client archive is cut short", "/kvx/KVXDE.zip",
+         standin::Reply::Cut(clientZip.left(clientZip.size() / 2), clientZip.size()), QStringLiteral("*")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox::ClearShown();
+        launches = 0;
+        QFile::remove(app + QStringLiteral("/client_run.txt"));
+        const QByteArray path = c.path;
+        const standin::Reply reply = c.reply;
+        server.SetHandler([path, reply](const standin::RecordedRequest& r) -> std::optional<standin::Reply> {
+            if (r.path == path)
+                return reply;
+            return std::nullopt;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(run(), 0);
+        EXPECT_LT(clock.elapsed(), 8000);
+        EXPECT_EQ(launches, 1);
+        ASSERT_EQ(MessageBox::ShownTexts().size(), 1);
+        const QString box = MessageBox::ShownTexts().first();
+        if (c.box == QLatin1String("*")) {
+            EXPECT_TRUE(box.startsWith(QStringLiteral("Fehler beim Download der aktuellen Sundrel-Version! Fehlernummer: ")))
+                << box.toStdString();
+            EXPECT_FALSE(box.contains(QStringLiteral("Signatur"))) << box.toStdString();
+            EXPECT_FALSE(box.endsWith(QStringLiteral("Fehlernummer: "))) << box.toStdString();
+        } else {
+            EXPECT_EQ(box, c.box);
+        }
+        EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe")), kClientVersion);
+        EXPECT_EQ(filesBelow(app), (QStringList{"PrintQVD.rav", "Skins/old.qss", "halvex.exe", "kvxstarter.exe"}));
+    }
+    server.SetHandler({});
+}
+
+TEST(StarterBoxes, StayAboveTheStartersOwnWindows) {
+    KeepBoxesOnTop();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("KVXStarter"), QStringLiteral("Der Updater läuft bereits!"));
+    box.show();
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
+    box.hide();
 }
 
 }  // namespace

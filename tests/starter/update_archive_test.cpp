@@ -25,21 +25,26 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-TEST(ArchiveSignature, OnlyTheMakersSignatureOfTheseBytesCounts) {
+TEST(ArchiveSignature, OnlyTheMakersSignatureOfTheseBytesUnderThisNameCounts) {
     const standin::SigningKey maker = standin::GenerateSigningKey();
     const standin::SigningKey other = standin::GenerateSigningKey();
+    const QString name = QStringLiteral("KVXDE.zip");
     const QByteArray data("PK\x03\x04 archive bytes");
-    const QByteArray good = standin::SignDetached(data, maker.secretKey);
+    const QByteArray good = standin::SignUpdateFile(name, data, maker.secretKey);
     ASSERT_EQ(good.size(), 64);
 
-    EXPECT_TRUE(VerifyArchiveSignature(data, good, maker.publicKey));
+    EXPECT_TRUE(VerifyUpdateSignature(name, data, good, maker.publicKey));
     QByteArray changed = data;
     changed[5] = 'X';
-    EXPECT_FALSE(VerifyArchiveSignature(changed, good, maker.publicKey));
-    EXPECT_FALSE(VerifyArchiveSignature(data, standin::SignDetached(data, other.secretKey), maker.publicKey));
-    EXPECT_FALSE(VerifyArchiveSignature(data, QByteArray(), maker.publicKey));
-    EXPECT_FALSE(VerifyArchiveSignature(data, good.left(63), maker.publicKey));
-    EXPECT_FALSE(VerifyArchiveSignature(data, good, QByteArray()));   // a build without a key refuses all
+    EXPECT_FALSE(VerifyUpdateSignature(name, changed, good, maker.publicKey));
+    // The same signed bytes served under another name: the skins archive as the client archive.
+    EXPECT_FALSE(VerifyUpdateSignature(QStringLiteral("Skins.zip"), data, good, maker.publicKey));
+    EXPECT_FALSE(VerifyUpdateSignature(name, data, standin::SignDetached(data, maker.secretKey), maker.publicKey));
+    EXPECT_FALSE(VerifyUpdateSignature(name, data, standin::SignUpdateFile(name, data, other.secretKey),
+                                       maker.publicKey));
+    EXPECT_FALSE(VerifyUpdateSignature(name, data, QByteArray(), maker.publicKey));
+    EXPECT_FALSE(VerifyUpdateSignature(name, data, good.left(63), maker.publicKey));
+    EXPECT_FALSE(VerifyUpdateSignature(name, data, good, QByteArray()));   // a build without a key refuses all
 }
 
 TEST(ArchiveSignature, PublicKeyFromHex) {
@@ -114,6 +119,39 @@ TEST(ArchiveEntries, ExtractKeepsFoldersAndModes) {
     EXPECT_EQ(readFile(target + QStringLiteral("/reports/PrintQVD.rav")), "layout");
     EXPECT_EQ(readFile(target + QStringLiteral("/Skins/win.qss")), "qss");
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/halvex.exe")).isExecutable());
+}
+
+TEST(ArchiveEntries, ArchivesPastTheirLimitsAreRefused) {
+    QTemporaryDir dir;
+    QList<standin::ZipEntry> many;
+    for (int i = 0; i < 5; ++i)
+        many.append({QStringLiteral("f%1.txt").arg(i), "x", {}, false});
+    const QString manyPath = writeZip(dir, QStringLiteral("many.zip"), many);
+    // 4 MiB of zeros pack into a few kilobytes.
+    const QString bombPath = writeZip(dir, QStringLiteral("bomb.zip"), {{"big.bin", QByteArray(4 << 20, '\0'), {}, false}});
+    ASSERT_LT(QFileInfo(bombPath).size(), 64 * 1024);
+
+    struct Case { const char* name; QString path; ArchiveLimits limits; bool opens; };
+    const Case cases[] = {
+        {"five entries, four allowed", manyPath, {1 << 20, 4}, false},
+        {"five entries, five allowed", manyPath, {1 << 20, 5}, true},
+        {"4 MiB unpacked, 1 MiB allowed", bombPath, {1 << 20, 10}, false},
+        {"4 MiB unpacked, 4 MiB allowed", bombPath, {4 << 20, 10}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.opens) {
+            EXPECT_THROW(UpdateArchive(c.path, c.limits), EArchiveError);
+            continue;
+        }
+        UpdateArchive archive(c.path, c.limits);
+        const QString out = dir.filePath(QStringLiteral("out"));
+        archive.ExtractAll(out);
+        qint64 total = 0;
+        for (const QString& name : archive.EntryNames())
+            total += QFileInfo(out + u'/' + name).size();
+        EXPECT_EQ(total, c.path == bombPath ? qint64(4 << 20) : 5);
+    }
 }
 
 TEST(ArchiveEntries, StarterEntryIsFoundWithoutRegardToCase) {

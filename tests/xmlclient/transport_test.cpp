@@ -1,5 +1,6 @@
 #include "xmlclient/transport.h"
 
+#include "platform/ini_file.h"
 #include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "standin/standin_server.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -376,6 +379,102 @@ TEST(ContainsStr, IsACaseSensitiveSubstringTest)
     EXPECT_FALSE(ContainsStr("<Error>", "<error"));
     EXPECT_TRUE(ContainsStr("abc", ""));
     EXPECT_FALSE(ContainsStr("", "a"));
+}
+
+}  // namespace
+
+namespace {
+
+class TransportPeers : public Transport {
+protected:
+    void SetUp() override
+    {
+        Transport::SetUp();
+        SetProgramFilePathForTests(workDir.filePath("halvex.exe"));
+        IniFile ini(ProgramIniPath());
+        ini.WriteInteger("Server", "StallSeconds", 1);
+        ini.WriteInteger("Server", "MaxAnswerMB", 1);
+    }
+    void TearDown() override
+    {
+        SetProgramFilePathForTests(QString());
+        Transport::TearDown();
+    }
+};
+
+// A hang, a cut answer and an answer past the limit each end the call at once, in bounded memory.
+TEST_F(TransportPeers, StalledCutAndOversizedAnswersEndTheCall)
+{
+    const QByteArray big(2 << 20, 'x');
+    struct Case { const char* name; standin::Reply reply; QString enc; bool tooLarge; };
+    const Case cases[] = {
+        {"silent peer", standin::Reply::Stall(), "", false},
+        {"cut answer", standin::Reply::Cut(ReadFixture("hotel_answer.xml"), 1000000), "", false},
+        {"endless body", standin::Reply::Endless(QByteArray(65536, 'e')), "", true},
+        {"oversized body", standin::Reply::Plain(big), "", true},
+        {"compressed bomb", standin::Reply::CompressedBomb(8 << 20), "gzip", true},
+    };
+    for (const Case& c : cases) {
+        MessageBox::ClearShown();
+        server.Queue(c.reply);
+        QString answer = "alt";
+        QElapsedTimer clock;
+        clock.start();
+        if (c.tooLarge) {
+            try {
+                GetHalvexXML(SearchRequest(c.enc), 0, answer);
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const EAnswerTooLarge& e) {
+                EXPECT_EQ(e.message(), QString::fromUtf8(
+                    "Fehler: Die Antwort des Servers ist größer als 1 MB und wurde verworfen.")) << c.name;
+            }
+        } else {
+            EXPECT_NO_THROW(GetHalvexXML(SearchRequest(c.enc), 0, answer)) << c.name;
+        }
+        EXPECT_LT(clock.elapsed(), 5000) << c.name;
+        EXPECT_TRUE(answer.isEmpty()) << c.name;
+        EXPECT_TRUE(MessageBox::ShownTexts().isEmpty()) << c.name;
+    }
+    // Within the limits the answer comes through.
+    server.Queue(standin::Reply::Compressed(ReadFixture("hotel_answer.xml")));
+    QString answer;
+    GetHalvexXML(SearchRequest("gzip"), 0, answer);
+    EXPECT_TRUE(answer.contains("</VembaXmlResponse>"));
+}
+
+TEST_F(TransportPeers, TheFailureDumpIsNeverWrittenThroughALink)
+{
+    EnterLogMode();
+    const QString target = workDir.filePath("elsewhere.txt");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("unberuehrt");
+    }
+    ::chmod(QFile::encodeName(target).constData(), 0644);
+    ASSERT_TRUE(QFile::link(target, workDir.filePath("Halvexlog.log")));
+
+    server.Queue(standin::Reply::Plain(ReadFixture("hotel_answer.xml")));
+    QString answer;
+    EXPECT_THROW(GetHalvexXML(SearchRequest("gzip"), 0, answer), PlatformError);   // the unpacking error still comes
+
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("unberuehrt"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_TRUE(QFileInfo(workDir.filePath("Halvexlog.log")).isSymLink());
+}
+
+TEST(UnzipAnswer, InflatingStopsAtTheLimit)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?>\r\n<VembaXmlResponse>";
+    QByteArray result;
+    EXPECT_THROW(UnzipAnswer(head + "\r\n" + Zlib(QByteArray(3 << 20, ' ')), "", result, 2), EAnswerTooLarge);
+    EXPECT_TRUE(result.isEmpty());
+    UnzipAnswer(head + "\r\n" + Zlib(QByteArray(1 << 20, ' ')), "", result, 2);
+    EXPECT_EQ(result.size(), head.size() + 2 + (1 << 20));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// halvex-update-folder: writes an update server's folder for the demo: "version.txt" and the signed
-// archives "KVXDE.zip", "Skins.zip" and "KVXstarter.zip", each with its ".sig".
+// halvex-update-folder: writes an update server's folder for the demo: "version.txt" and the
+// archives "KVXDE.zip", "Skins.zip" and "KVXstarter.zip", each signed under its name with its ".sig".
 //
 //   halvex-update-folder --key-seed HEX64 --print-public-key
 //   halvex-update-folder --out DIR --key-seed HEX64 --client FILE --starter FILE [--skins DIR]
@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
     const QByteArray starterZip = standin::MakeZip(starterEntries);
     if (clientZip.isEmpty() || skinsZip.isEmpty() || starterZip.isEmpty())
         return fail(QStringLiteral("cannot build the archives"));
-    if (!standin::WriteUpdateFile(out, QStringLiteral("version.txt"), standin::VersionFileText(clientUsed, starterUsed)) ||
+    if (!standin::WriteSignedUpdateFile(out, QStringLiteral("version.txt"),
+                                        standin::VersionFileText(clientUsed, starterUsed), key) ||
         !standin::WriteSignedUpdateFile(out, QStringLiteral("KVXDE.zip"), clientZip, key) ||
         !standin::WriteSignedUpdateFile(out, QStringLiteral("Skins.zip"), skinsZip, key) ||
         !standin::WriteSignedUpdateFile(out, QStringLiteral("KVXstarter.zip"), starterZip, key))
