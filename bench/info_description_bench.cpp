@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "bench/bench_support.h"
 #include "platform/http_client.h"
 #include "platform/text_codec.h"
 #include "xmlclient/halvex_server.h"
@@ -31,15 +32,7 @@ const QByteArray& TheAnswer()
 
 void BM_GetInfoDescription(benchmark::State& state)
 {
-    HalvexServer = std::make_unique<THalvexServer>();
-    HalvexServer->SetServer(QStringLiteral("127.0.0.1:9"));
-    HttpClient::SetInterceptorForTests([](const HttpRequest&) {
-        HttpResponse r;
-        r.connected = true;
-        r.status = 200;
-        r.body = TheAnswer();
-        return r;
-    });
+    AnswerEveryRequestWith(TheAnswer());
     THalvexHeader header;
     header.Enc = QStringLiteral("text");
     for (auto _ : state) {
