@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "bench/bench_support.h"
 #include "platform/http_client.h"
 #include "platform/text_codec.h"
 #include "xmlclient/halvex_server.h"
@@ -66,15 +67,7 @@ THalvexSearchParams PageParams()
 
 void BM_GetSearchResult(benchmark::State& state)
 {
-    HalvexServer = std::make_unique<THalvexServer>();
-    HalvexServer->SetServer(QStringLiteral("127.0.0.1:9"));
-    HttpClient::SetInterceptorForTests([](const HttpRequest&) {
-        HttpResponse r;
-        r.connected = true;
-        r.status = 200;
-        r.body = TheAnswer();
-        return r;
-    });
+    AnswerEveryRequestWith(TheAnswer());
     const THalvexSearchParams params = PageParams();
     for (auto _ : state) {
         Hotelbewertungen.clear();

@@ -1,5 +1,7 @@
 #include "xmlclient/info_requests.h"
 
+#include <optional>
+
 #include "platform/errors.h"
 #include "platform/text_codec.h"
 #include "xmlclient/transport.h"
@@ -94,11 +96,27 @@ int GetInfoDescription(const THalvexHeader& Header, const QString& Typ, const QS
         throw PlatformError(kNoResultListText);
     const QStringList lines = SendInfo(Header, Typ, Sub, Opt, Toc);
     static const QString descriptionTag = QStringLiteral("<description");
+    static const QString addressTag = QStringLiteral("<address");
+    // Every description line takes in all address lines of the answer: they are read once, and each
+    // description line gets copies of them.
+    std::optional<TObjectList> addresses;
     for (const QString& line : lines) {
         if (!ContainsStr(line, descriptionTag))
             continue;
         ParseAttributes(line, QStringLiteral("description"), QStringLiteral(">"), *Result, false);
-        ParseSubItems(lines, QStringLiteral("<address"), QStringLiteral(" />"), Result->SubItems.get());
+        ParseSubItems(QStringList(), addressTag, QString(), Result->SubItems.get());   // raises without SubItems
+        if (!addresses) {
+            addresses.emplace();
+            ParseSubItems(lines, addressTag, QStringLiteral(" />"), &*addresses);
+        }
+        for (int i = 0; i < addresses->Count(); ++i) {
+            const auto* address = addresses->ItemAs<TVembaList>(i);
+            auto copy = std::make_unique<TVembaList>(address->Name, QString(), kKindNone);
+            copy->Reserve(address->Count());
+            for (int k = 0; k < address->Count(); ++k)
+                copy->AddObject(address->Strings(k), std::make_unique<TStringObject>(address->ValueAt(k)));
+            Result->SubItems->Add(std::move(copy));
+        }
     }
     return Result->Count();
 }

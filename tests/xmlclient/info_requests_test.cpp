@@ -157,11 +157,18 @@ TEST_F(InfoRequests, DescriptionWithAddresses)
     EXPECT_EQ(result.SubItems->ItemAs<TVembaList>(1)->GetValue(QStringLiteral("str")), QStringLiteral("Postfach 9"));
 
     // Every description line takes in all address lines of the answer once more.
-    server.Queue(standin::Reply::Plain(
-        "<r>\r\n<description cde=\"A\" >\r\n<description cde=\"B\" >\r\n<address str=\"X\" />\r\n</r>\r\n"));
+    server.Queue(standin::Reply::Plain("<r>\r\n<description cde=\"A\" >\r\n<address str=\"X\" />\r\n"
+                                       "<description cde=\"B\" >\r\n<address str=\"Y\" ort=\"Z\" />\r\n</r>\r\n"));
     TVembaList twice(QStringLiteral("toa"), QStringLiteral("<address"));
     EXPECT_EQ(GetInfoDescription(InfoHeader(), "description", "toa", "", "A", &twice), 2);
-    EXPECT_EQ(twice.SubItems->Count(), 2);
+    ASSERT_EQ(twice.SubItems->Count(), 4);
+    QStringList seen;
+    for (int i = 0; i < twice.SubItems->Count(); ++i) {
+        const auto* address = twice.SubItems->ItemAs<TVembaList>(i);
+        EXPECT_EQ(address->Name, QStringLiteral("<address"));
+        seen << address->GetValue(QStringLiteral("str")) + address->GetValue(QStringLiteral("ort"));
+    }
+    EXPECT_EQ(seen, (QStringList{"X", "YZ", "X", "YZ"}));
 
     // A list made without sub-item name cannot take the addresses.
     server.Queue(standin::Reply::Plain(Fixture("operator_address.xml")));
