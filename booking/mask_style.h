@@ -1,0 +1,25 @@
+#pragma once
+// The colours and grid set-up shared by the booking mask and its notes frame.
+#include <QColor>
+#include <QWidget>
+#include <vector>
+
+class THalvexGrid;
+class TMaskGridDelegate;
+
+// The focused field, the read-only price columns: light yellow.
+inline const QColor kHighlightColour(255, 245, 155);
+// Locked call-centre fields.
+inline const QColor kSilverColour(0xC0, 0xC0, 0xC0);
+
+// Paints the field's background; an invalid colour gives the field back the window colour of the
+// skin. The colour is kept in the property "fieldColour".
+void SetFieldColour(QWidget* field, const QColor& colour);
+QColor FieldColour(const QWidget* field);
+
+// Row height 19, cell editing with the delegate, cursor on cells, tall enough for the header and
+// visibleRows data rows. columnColours paints whole columns (invalid: none).
+void StyleMaskGrid(THalvexGrid* grid, TMaskGridDelegate* editors, int visibleRows,
+                   const std::vector<QColor>& columnColours = {});
+// Sets the grid's row count (header included) and paints the new rows' coloured columns.
+void SetMaskGridRows(THalvexGrid* grid, int rowCount);
