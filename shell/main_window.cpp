@@ -21,6 +21,8 @@
 #include "platform/version_block.h"
 #include "shell/log_window.h"
 #include "shell/login_dialog.h"
+#include "shell/options_page.h"
+#include "shell/skin_manager.h"
 #include "shell/progress_window.h"
 #include "shell/server_error.h"
 #include "shell/sign_on.h"
@@ -149,6 +151,9 @@ void TfrmKVXMain::CreatePages() {
     tsVTO = NewPage(pcMain, QStringLiteral("tsVTO"), QStringLiteral("VTO-DEMO"));
     wbVTO = NewWebPane(tsVTO, QStringLiteral("wbVTO"));
     tsOptionen = NewPage(pcMain, QStringLiteral("tsOptionen"), QStringLiteral("Optionen"));
+    FOptionsPage = new TOptionsPage(tsOptionen);
+    tsOptionen->layout()->addWidget(FOptionsPage);
+    FOptionsPage->WatchLeaving(pcMain, tsOptionen);
 
     pcMain->setTabVisible(pcMain->indexOf(tsAmadeus), false);
     pcMain->setTabVisible(pcMain->indexOf(tsVTO), false);
@@ -219,6 +224,7 @@ void TfrmKVXMain::CreateTopPanel() {
                                 QStringLiteral("HalvexPelora Desktop Edition schließen."), QStyle::SP_TitleBarCloseButton);
     connect(MainLogOffBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainLogOffBtnClick(); }); });
     connect(MainCloseBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainCloseBtnClick(); }); });
+    connect(SkinBox, qOverload<int>(&QComboBox::activated), this, [this] { Guarded([this] { SkinBoxCloseUp(); }); });
     TopPanel->resize(TopPanel->sizeHint());
     // As the page control's corner widget the panel stays at the right edge of the tab row and the
     // tabs make room for it instead of running under it.
@@ -235,6 +241,10 @@ bool TfrmKVXMain::FormCreate() {
         MessageBox::ShowError(QString::fromUtf8(kOfflineText), this);
         return false;
     }
+
+    FillSkinBox();
+    SelectStoredSkin(SkinBox, GetSkin());
+    SkinBoxCloseUp();
 
     if (TestMode)
         TestModusLabel->setVisible(true);
@@ -270,6 +280,9 @@ bool TfrmKVXMain::FormCreate() {
         SetExceptionDisplay([this](const std::exception_ptr& error) { AppException(error); });
 
     FFrameList.Clear();
+    const TAllgOptions options = FOptionsPage->LoadAllgOptions();
+    FCallcenterPflicht = options.Callcentermitarbeiter;
+    FHalvexOffice = options.HalvexOffice;
     FUserDir = UserDataFolder() + QStringLiteral("/Sundrel/");
     // A progress window open at this moment shows its last two steps and goes.
     SetProgramStatus(QStringLiteral("Skin-Engine wird aktiviert.."), 90);
@@ -778,6 +791,13 @@ void TfrmKVXMain::ShowKVXD() {
     pcKVXData->setCurrentIndex(0);
 }
 
-void TfrmKVXMain::ApplySkin() {
-    // The skin box's choice is applied again; the skins come with the options page.
+void TfrmKVXMain::ApplySkin() { SkinManager().Reapply(); }
+
+void TfrmKVXMain::FillSkinBox() { ::FillSkinBox(SkinBox); }
+
+void TfrmKVXMain::SkinBoxCloseUp() {
+    if (isVisible())
+        pcMain->setFocus();
+    ::SkinBoxCloseUp(SkinBox, this);
+    RefreshKVXGrids();
 }

@@ -23,6 +23,10 @@
 #include "xmlclient/envelope.h"
 #include "xmlclient/vemba_list.h"
 
+class TOptionsPage;
+class TOperatorPage;
+class TStatusBar;
+
 class TfrmKVXMain : public QMainWindow, public THalvexHost {
     Q_OBJECT
 public:
@@ -73,6 +77,9 @@ public:
     void pcMainChange();
     // Runs the hotel selection of the visible search frames again.
     void RefreshKVXGrids();
+    // The skin box: filled from the skin folder; its choice applied to the whole program.
+    void FillSkinBox();
+    void SkinBoxCloseUp();
     // The close question; also stores the skin number. True: the window may close.
     bool FormCloseQuery();
 
@@ -130,6 +137,9 @@ public:
     QWidget* tsVTO = nullptr;
     TWebPane* wbVTO = nullptr;
     QWidget* tsOptionen = nullptr;
+    TOptionsPage* FOptionsPage = nullptr;
+    TOperatorPage* FOperatorPage = nullptr;
+    TStatusBar* sStatusBar1 = nullptr;
 
     QMenu* popQVD = nullptr;
     QAction* QVDNeu = nullptr;

@@ -38,6 +38,15 @@ QString FileDialog::GetOpenFileName(QWidget* parent, const QString& caption, con
     return askName([&] { return QFileDialog::getOpenFileName(parent, caption, dir, filter); });
 }
 
+QString FileDialog::GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {
+    QString name;
+    if (takeQueued(name))
+        return name;
+    if (MessageBox::TestMode())
+        return {};
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
 void FileDialog::SetNextFileName(const QString& fileName) {
     queuedNames().push_back(fileName);
 }

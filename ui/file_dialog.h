@@ -11,6 +11,8 @@ public:
                                    const QString& filter);
     static QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                    const QString& filter);
+    // A folder chooser; an empty text when cancelled. Answered from the same queue.
+    static QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
     // The next dialog returns this name (an empty text: cancelled) without opening. Several calls
     // queue names for the dialogs that follow, in order.
     static void SetNextFileName(const QString& fileName);
