@@ -39,12 +39,7 @@ QString FileDialog::GetOpenFileName(QWidget* parent, const QString& caption, con
 }
 
 QString FileDialog::GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {
-    QString name;
-    if (takeQueued(name))
-        return name;
-    if (MessageBox::TestMode())
-        return {};
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    return askName([&] { return QFileDialog::getExistingDirectory(parent, caption, dir); });
 }
 
 void FileDialog::SetNextFileName(const QString& fileName) {
