@@ -328,7 +328,7 @@ void TfrmKVXMain::InitSession() {
         user.Expedient = ParamExpedient;
         ok = VerifyUser(header, user);
     } else if (FStandalone) {
-        ok = ExecuteLogin(header, user, 0);
+        ok = ExecuteLogin(header, user, 0, this);
     } else {
         if (FAutomationLogin) {
             user = *FAutomationLogin;
@@ -595,7 +595,7 @@ void TfrmKVXMain::RefreshKVXGrids() {
 
 void TfrmKVXMain::MainLogOffBtnClick() {
     if (FStandalone) {
-        ExecuteLogin(FHeader, FUser, 1);
+        ExecuteLogin(FHeader, FUser, 1, this);
         return;
     }
     // Started as automation server: the same user checked again, without a dialog.
@@ -769,6 +769,23 @@ void TfrmKVXMain::FillQVD(const QString& RequestText, int AngebotID, const QStri
     pcQVDData->update();
     frame->SetAngebot(AngebotID, HSC);
     frame->SendFillRequest(RequestText);
+}
+
+QStringList TfrmKVXMain::SkinNames() {
+    QStringList names;
+    for (int i = 0; SkinBox && i < SkinBox->count(); ++i)
+        names << SkinBox->itemText(i);
+    return names;
+}
+
+void TfrmKVXMain::ChooseSkin(int index) {
+    if (SkinBox && index < SkinBox->count())
+        SkinBox->setCurrentIndex(index);
+}
+
+void TfrmKVXMain::UserSwitched() {
+    show();
+    pcMainChange();
 }
 
 void TfrmKVXMain::ShowKVXD() {

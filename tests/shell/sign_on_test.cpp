@@ -3,6 +3,10 @@
 
 #include <QApplication>
 #include <QHostAddress>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "ui/exception_guard.h"
@@ -14,6 +18,7 @@
 #include "shell/sign_on.h"
 #include "shell/user_store.h"
 #include "standin/default_answers.h"
+#include "tests/support/control.h"
 #include "support/shell_fixture.h"
 #include "xmlclient/globales.h"
 
@@ -200,9 +205,9 @@ TEST_F(SignOn, UnreachableServiceRefusesTheLogin) {
 
 TEST_F(SignOn, DialogLoginStoresAndSignsOnTheUser) {
     WhenLoginDialogShows([](TFLogIn* dialog) {
-        QTest::keyClicks(dialog->UserBox->lineEdit(), QStringLiteral("agent9"));
-        QTest::keyClicks(dialog->PasswortEdit, QStringLiteral("dialogpasswort"));
-        QTest::mouseClick(dialog->LogOnBtn, Qt::LeftButton);
+        QTest::keyClicks(Control<QComboBox>(dialog, "UserBox")->lineEdit(), QStringLiteral("agent9"));
+        QTest::keyClicks(Control<QLineEdit>(dialog, "PasswortEdit"), QStringLiteral("dialogpasswort"));
+        QTest::mouseClick(Control<QPushButton>(dialog, "LogOnBtn"), Qt::LeftButton);
     });
     auto window = StartWindow({"-LoadFromStarter"});
     window->InitSession();
@@ -226,9 +231,9 @@ TEST_F(SignOn, DialogLoginStoresAndSignsOnTheUser) {
 TEST_F(SignOn, RefusedDialogLoginShowsBothTexts) {
     RefuseUsers([](const QByteArray&, const QByteArray& pwd) { return pwd == "falsch"; });
     WhenLoginDialogShows([](TFLogIn* dialog) {
-        dialog->UserBox->setEditText(QStringLiteral("agent"));
-        dialog->PasswortEdit->setText(QStringLiteral("falsch"));
-        QTest::mouseClick(dialog->LogOnBtn, Qt::LeftButton);
+        Control<QComboBox>(dialog, "UserBox")->setEditText(QStringLiteral("agent"));
+        Control<QLineEdit>(dialog, "PasswortEdit")->setText(QStringLiteral("falsch"));
+        QTest::mouseClick(Control<QPushButton>(dialog, "LogOnBtn"), Qt::LeftButton);
         // The dialog stays open after the refusal; the user then closes it.
         EXPECT_TRUE(dialog->isVisible());
         dialog->reject();
