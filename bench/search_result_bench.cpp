@@ -66,8 +66,8 @@ THalvexSearchParams PageParams()
 
 void BM_GetSearchResult(benchmark::State& state)
 {
-    HalvexServer = std::make_unique<THalvexServer>();
-    HalvexServer->SetServer(QStringLiteral("127.0.0.1:9"));
+    SetHalvexServer(std::make_unique<THalvexServer>());
+    HalvexServer()->SetServer(QStringLiteral("127.0.0.1:9"));
     HttpClient::SetInterceptorForTests([](const HttpRequest&) {
         HttpResponse r;
         r.connected = true;
@@ -77,16 +77,16 @@ void BM_GetSearchResult(benchmark::State& state)
     });
     const THalvexSearchParams params = PageParams();
     for (auto _ : state) {
-        Hotelbewertungen.clear();
+        Hotelbewertungen().clear();
         TNavigation nav{1, 250, 0};
         TStringList result;
         GetSearchResult(params, nav, &result);
         benchmark::DoNotOptimize(result.Count());
-        if (result.Count() != 250 || Hotelbewertungen.size() != 250)
+        if (result.Count() != 250 || Hotelbewertungen().size() != 250)
             state.SkipWithError("unexpected result");
     }
     HttpClient::SetInterceptorForTests({});
-    Hotelbewertungen.clear();
+    Hotelbewertungen().clear();
     state.SetBytesProcessed(state.iterations() * TheAnswer().size());
 }
 BENCHMARK(BM_GetSearchResult);

@@ -203,7 +203,7 @@ void TFLogIn::FormShow() {
 void TFLogIn::FillUserBox() {
     const QSignalBlocker blocker(UserBox);
     UserBox->clear();
-    for (const TUserManagementRec& rec : UserList)
+    for (const TUserManagementRec& rec : UserList())
         UserBox->addItem(rec.User);
     UserBox->setCurrentIndex(-1);
 }
@@ -218,8 +218,8 @@ void TFLogIn::SelectUser(int position) {
 
 void TFLogIn::UserBoxChange() {
     const int position = UserBox->currentIndex();
-    if (position >= 0 && position < static_cast<int>(UserList.size())) {
-        const TUserManagementRec& rec = UserList[static_cast<size_t>(position)];
+    if (position >= 0 && position < static_cast<int>(UserList().size())) {
+        const TUserManagementRec& rec = UserList()[static_cast<size_t>(position)];
         PasswortEdit->setText(rec.Password);
         FPasswordFilledFor = rec.User;
     }
@@ -237,12 +237,12 @@ void TFLogIn::LoadLastUser(THalvexUser& user, bool& autoSave) {
     const TLastUserSettings last = ReadLastUserSettings();
     autoSave = last.AutoSave;
     const int position = last.LastUserBoxIndex;
-    if (autoSave && position >= 0 && position < UserBox->count() && position < static_cast<int>(UserList.size())) {
+    if (autoSave && position >= 0 && position < UserBox->count() && position < static_cast<int>(UserList().size())) {
         SelectUser(position);
         user.User = UserBox->currentText();
         user.Password = PasswortEdit->text();
-        user.BoUser = UserList[static_cast<size_t>(position)].BoUser;
-        user.BoPassword = UserList[static_cast<size_t>(position)].BoPassword;
+        user.BoUser = UserList()[static_cast<size_t>(position)].BoUser;
+        user.BoPassword = UserList()[static_cast<size_t>(position)].BoPassword;
     } else {
         user.User.clear();
         user.Password.clear();
@@ -284,8 +284,8 @@ TUserManagementRec TFLogIn::RememberTypedUser(const TLoginInput& typed) {
         return {};
     const QSignalBlocker blocker(UserBox);
     UserBox->setCurrentIndex(position);
-    FPasswordFilledFor = UserList[static_cast<size_t>(position)].User;
-    return UserList[static_cast<size_t>(position)];
+    FPasswordFilledFor = UserList()[static_cast<size_t>(position)].User;
+    return UserList()[static_cast<size_t>(position)];
 }
 
 void TFLogIn::LogOnBtnClick() {

@@ -228,7 +228,7 @@ void TfrmKVXMain::CreateTopPanel() {
 bool TfrmKVXMain::FormCreate() {
     FCommandLine = ParseCommandLine(FArguments);
     ApplyCommandLine(FCommandLine);
-    HalvexServer = std::make_unique<THalvexServer>();
+    SetHalvexServer(std::make_unique<THalvexServer>());
     SetWindowAnimation(false);
 
     if (IsInternetOffline()) {
@@ -303,7 +303,7 @@ void TfrmKVXMain::InitSession() {
     if (LogMode && frmLog)
         frmLog->show();
     // The header and user are built on copies; the window's own change only with a login that succeeded.
-    THalvexHeader header = NewSessionHeader(HalvexServer ? HalvexServer->Zipped : true);
+    THalvexHeader header = NewSessionHeader(HalvexServer() ? HalvexServer()->Zipped : true);
 
     if (FInitialized) {
         // A further automation login: the new user replaces the signed-on one only when accepted.

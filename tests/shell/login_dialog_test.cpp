@@ -100,8 +100,8 @@ TEST_F(LoginDialog, NewUserWithLongPasswordIsStoredOnceAndFoundAgain) {
         EXPECT_EQ(dialog.FUser.Password, k30);
         EXPECT_EQ(dialog.FUser.Tml, QStringLiteral("T1"));
         EXPECT_EQ(CurrentUserNr, 1);
-        ASSERT_EQ(UserList.size(), 1u);
-        EXPECT_EQ(UserList[0].Password, k30);
+        ASSERT_EQ(UserList().size(), 1u);
+        EXPECT_EQ(UserList()[0].Password, k30);
     }
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
     QFile file(ProgramIniPath());
@@ -130,9 +130,9 @@ TEST_F(LoginDialog, WrongPasswordIsStoredAsSecondUserBeforeTheRefusal) {
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Anmeldung nicht erfolgreich"}));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.isVisible());
-    ASSERT_EQ(UserList.size(), 2u);
-    EXPECT_EQ(UserList[1].User, QStringLiteral("agent"));
-    EXPECT_EQ(UserList[1].Nr, 2);
+    ASSERT_EQ(UserList().size(), 2u);
+    EXPECT_EQ(UserList()[1].User, QStringLiteral("agent"));
+    EXPECT_EQ(UserList()[1].Nr, 2);
     EXPECT_EQ(Control<QComboBox>(&dialog, "UserBox")->currentIndex(), 1);
     EXPECT_EQ(CurrentUserNr, 7);   // a refused login changes nobody
     EXPECT_EQ(RequestKinds(), QStringList({"user"}));
@@ -172,7 +172,7 @@ TEST_F(LoginDialog, ChecksBeforeTheLogin) {
         EXPECT_TRUE(dialog.focusWidget() == focused || focused->isAncestorOf(dialog.focusWidget()));
     }
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_TRUE(UserList.empty());
+    EXPECT_TRUE(UserList().empty());
 }
 
 TEST_F(LoginDialog, UserSwitchReplacesTheUserOnlyOnSuccess) {

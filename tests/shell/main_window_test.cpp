@@ -69,9 +69,9 @@ TEST_F(MainWindowStart, StarterStartInTestModeReadsServerFromIni) {
     EXPECT_TRUE(TestMode);
     EXPECT_TRUE(LogMode);
     EXPECT_FALSE(window.TestModusLabel->isHidden());
-    ASSERT_TRUE(HalvexServer);
-    EXPECT_EQ(HalvexServer->Server, QStringLiteral("127.0.0.1:9999"));
-    EXPECT_FALSE(HalvexServer->Production);
+    ASSERT_TRUE(HalvexServer());
+    EXPECT_EQ(HalvexServer()->Server, QStringLiteral("127.0.0.1:9999"));
+    EXPECT_FALSE(HalvexServer()->Production);
     EXPECT_TRUE(window.FUserDir.endsWith(QStringLiteral("/Sundrel/")));
     // Log mode gives the window its log, which goes with it.
     ASSERT_NE(frmLog, nullptr);

@@ -222,8 +222,8 @@ TEST_F(SignOn, DialogLoginStoresAndSignsOnTheUser) {
     EXPECT_EQ(RequestKinds().first(), QStringLiteral("user"));
     EXPECT_EQ(Seen().front().ver, "1.0");   // the dialog's request carries the whole session header
     LoadUserList();
-    ASSERT_EQ(UserList.size(), 1u);
-    EXPECT_EQ(UserList[0].Password, QStringLiteral("dialogpasswort"));
+    ASSERT_EQ(UserList().size(), 1u);
+    EXPECT_EQ(UserList()[0].Password, QStringLiteral("dialogpasswort"));
     EXPECT_EQ(window->pcQVDData->count(), 1);
     EXPECT_EQ(window->pcKVXData->count(), 1);
 }
