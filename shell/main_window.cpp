@@ -326,7 +326,14 @@ void TfrmKVXMain::InitSession() {
         user.User = ParamUsername;
         user.Password = ParamPasswort;
         user.Expedient = ParamExpedient;
-        ok = VerifyUser(header, user);
+        try {
+            ok = VerifyUser(header, user);
+        } catch (...) {
+            // This road has no dialog to try again in: the service's error is shown, and the check
+            // counts as failed, so that the program ends instead of staying unsigned and empty.
+            HandleException(std::current_exception());
+            ok = false;
+        }
     } else if (FStandalone) {
         ok = ExecuteLogin(header, user, 0, this);
     } else {

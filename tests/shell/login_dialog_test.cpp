@@ -127,7 +127,7 @@ TEST_F(LoginDialog, WrongPasswordIsStoredAsSecondUserBeforeTheRefusal) {
     Control<QComboBox>(&dialog, "UserBox")->setEditText(QStringLiteral("agent"));
     Control<QLineEdit>(&dialog, "PasswortEdit")->setText(QStringLiteral("falsch"));
     QTest::keyClick(Control<QLineEdit>(&dialog, "PasswortEdit"), Qt::Key_Return);   // Enter logs on
-    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Anmeldung nicht erfolgreich"}));
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Anmeldung nicht erfolgreich."}));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(UserList().size(), 2u);
@@ -148,10 +148,10 @@ TEST_F(LoginDialog, ChecksBeforeTheLogin) {
         const char* focused;
     };
     const QList<Case> cases = {
-        {"", "pw", "", false, {"Der Username darf nicht leer sein"}, "UserBox"},
-        {"agent", "", "", false, {"Es muss ein Passwort eingegeben werden"}, "PasswortEdit"},
+        {"", "pw", "", false, {"Der Username darf nicht leer sein."}, "UserBox"},
+        {"agent", "", "", false, {"Es muss ein Passwort eingegeben werden."}, "PasswortEdit"},
         {"agent", "pw", "", true,
-         {"Sie müssen einen Expedienten eingeben.", "Es muss ein Callcenter-Mitarbeiter eingegeben werden"},
+         {"Sie müssen einen Expedienten eingeben.", "Es muss ein Callcenter-Mitarbeiter eingegeben werden."},
          "ExpedientBox"},
     };
     auto window = StartWindow({"-LoadFromStarter"});

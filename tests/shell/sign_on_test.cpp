@@ -195,6 +195,26 @@ TEST_F(SignOn, RefusedCommandLineLoginEndsTheProgram) {
     EXPECT_TRUE(window->FHeader.Usr.isEmpty());
 }
 
+TEST_F(SignOn, ServiceErrorOnTheCommandLineCheckEndsTheProgram) {
+    server.SetHandler([](const standin::RecordedRequest& request) -> std::optional<standin::Reply> {
+        const QByteArray xml = request.XmlDocument();
+        if (xml.contains("typ=\"user\""))
+            return standin::AnswerAsAsked(xml, standin::Reply::ServiceError("205", "Passwort falsch").body);
+        return std::nullopt;
+    });
+    auto window = StartWindow({"-LoadFromStarter", "username=a", "passwort=falsch"});
+    window->show();
+    const QStringList shown = MessageBox::ShownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Fehlertext: Passwort falsch")));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Fehlernummer: 205")));
+    EXPECT_EQ(shown[1], QStringLiteral("Anmeldung nicht erfolgreich. Das Programm wird beendet."));
+    EXPECT_TRUE(window->Terminated());
+    EXPECT_FALSE(window->FInitialized);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(RequestKinds(), QStringList({"user"}));
+}
+
 TEST_F(SignOn, UnreachableServiceRefusesTheLogin) {
     server.Stop();
     auto window = StartWindow({"-LoadFromStarter", "username=a", "passwort=b"});
@@ -240,7 +260,7 @@ TEST_F(SignOn, RefusedDialogLoginShowsBothTexts) {
     });
     auto window = StartWindow({"-LoadFromStarter"});
     window->InitSession();
-    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Anmeldung nicht erfolgreich",
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Anmeldung nicht erfolgreich.",
                                                      "Anmeldung nicht erfolgreich. Das Programm wird beendet."}));
     EXPECT_FALSE(window->FInitialized);
     EXPECT_TRUE(window->Terminated());
@@ -319,7 +339,7 @@ TEST_F(SignOn, UnreachableCertificateHostLeavesNoList) {
     ini.WriteString("Sicherungsscheine", "Host", "127.0.0.1:1");
     auto window = StartWindow({"-LoadFromStarter", "test", "username=a", "passwort=b"});
     Guarded([&] { window->InitSession(); });
-    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Fehler: Der Update-Server ist nicht erreichbar"}));
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Fehler: Der Update-Server ist nicht erreichbar."}));
     EXPECT_TRUE(window->FInitialized);
     EXPECT_FALSE(window->FSicherungsscheine);
     EXPECT_EQ(window->pcKVXData->count(), 1);
