@@ -15,8 +15,8 @@ inline void AnswerEveryRequestWith(const QByteArray& body)
 {
     // No application object here: the settings file is named outright.
     SetProgramFilePathForTests(QStringLiteral("/nonexistent/halvex.exe"));
-    HalvexServer = std::make_unique<THalvexServer>();
-    HalvexServer->SetServer(QStringLiteral("127.0.0.1:9"));
+    SetHalvexServer(std::make_unique<THalvexServer>());
+    HalvexServer()->SetServer(QStringLiteral("127.0.0.1:9"));
     HttpClient::SetInterceptorForTests([body](const HttpRequest&) {
         HttpResponse r;
         r.connected = true;

@@ -70,16 +70,16 @@ void BM_GetSearchResult(benchmark::State& state)
     AnswerEveryRequestWith(TheAnswer());
     const THalvexSearchParams params = PageParams();
     for (auto _ : state) {
-        Hotelbewertungen.clear();
+        Hotelbewertungen().clear();
         TNavigation nav{1, 250, 0};
         TStringList result;
         GetSearchResult(params, nav, &result);
         benchmark::DoNotOptimize(result.Count());
-        if (result.Count() != 250 || Hotelbewertungen.size() != 250)
+        if (result.Count() != 250 || Hotelbewertungen().size() != 250)
             state.SkipWithError("unexpected result");
     }
     HttpClient::SetInterceptorForTests({});
-    Hotelbewertungen.clear();
+    Hotelbewertungen().clear();
     state.SetBytesProcessed(state.iterations() * TheAnswer().size());
 }
 BENCHMARK(BM_GetSearchResult);

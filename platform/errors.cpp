@@ -5,3 +5,13 @@
 EOSError EOSError::fromErrno(int err) {
     return EOSError(QString::fromLocal8Bit(std::strerror(err)));
 }
+
+QString StandardErrorText(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    if (end == 0 || text.at(end - 1) == QLatin1Char('.'))
+        return text;
+    return text + QLatin1Char('.');
+}

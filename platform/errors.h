@@ -26,3 +26,7 @@ public:
     using PlatformError::PlatformError;
     static EOSError fromErrno(int err);
 };
+
+// An error's text as the standard error display shows it: a final full stop is added when the text
+// (trailing blanks and line breaks aside) ends in none.
+QString StandardErrorText(const QString& text);

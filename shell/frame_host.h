@@ -2,6 +2,7 @@
 // What a frame or dialog may ask of the main window. The main window hands itself over this
 // interface when it creates a frame; tests hand a fake.
 #include <QString>
+#include <QStringList>
 
 #include "shell/session.h"
 #include "xmlclient/booking_requests.h"
@@ -28,4 +29,11 @@ public:
     virtual void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) = 0;
     // Shows the search page with its first search tab.
     virtual void ShowKVXD() = 0;
+
+    // For the login dialog. The entries of the main window's skin box, and the choice of one.
+    virtual QStringList SkinNames() { return {}; }
+    virtual void ChooseSkin(int index) { (void)index; }
+    // The user switch signed the session's new user on: the main window comes back and refreshes
+    // its current page for that user.
+    virtual void UserSwitched() {}
 };

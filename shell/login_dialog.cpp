@@ -1,31 +1,30 @@
 #include "shell/login_dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
-#include "ui/exception_guard.h"
 #include "platform/ini_file.h"
-#include "ui/message_box.h"
-#include "shell/main_window.h"
+#include "shell/frame_host.h"
 #include "shell/user_store.h"
 #include "shell/wait_cursor.h"
+#include "shell/web_pane.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/info_requests.h"
 #include "xmlclient/vemba_list.h"
-
-const char* const kEmptyUserText = "Der Username darf nicht leer sein";
-const char* const kEmptyPasswordText = "Es muss ein Passwort eingegeben werden";
-const char* const kExpedientRequiredBox = "Sie müssen einen Expedienten eingeben.";
-const char* const kExpedientRequiredText = "Es muss ein Callcenter-Mitarbeiter eingegeben werden";
-const char* const kLoginRefusedText = "Anmeldung nicht erfolgreich";
 
 namespace {
 
@@ -45,7 +44,7 @@ QLabel* MakeLabel(const QString& text, const QString& name, QWidget* parent) {
 
 }  // namespace
 
-TFLogIn::TFLogIn(QWidget* parent) : QDialog(parent) {
+TFLogIn::TFLogIn(THalvexHost* host, QWidget* parent) : QDialog(parent), FHost(host) {
     setObjectName(QStringLiteral("FLogIn"));
     setWindowTitle(QStringLiteral("HalvexPelora - Desktop"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
@@ -53,7 +52,11 @@ TFLogIn::TFLogIn(QWidget* parent) : QDialog(parent) {
 
     auto* left = new QWidget(this);
     left->setObjectName(QStringLiteral("panLogin"));
+    // Wide enough for the hint in two lines and the fields at a readable width.
+    left->setFixedWidth(330);
     auto* form = new QGridLayout(left);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setColumnStretch(1, 1);
     int row = 0;
     auto* title = MakeLabel(QStringLiteral("Login-Bereich"), QStringLiteral("lblTitel"), left);
     QFont titleFont = title->font();
@@ -66,27 +69,35 @@ TFLogIn::TFLogIn(QWidget* parent) : QDialog(parent) {
                            QStringLiteral("lblHinweis"), left);
     hint->setWordWrap(true);
     form->addWidget(hint, row++, 0, 1, 2);
+    form->setRowMinimumHeight(row++, 6);
+
+    // A label in the first column that names its field for the keyboard and for screen readers.
+    const auto addField = [&](const QString& caption, const QString& name, QWidget* field) {
+        QLabel* label = MakeLabel(caption, name, left);
+        label->setBuddy(field);
+        form->addWidget(label, row, 0);
+        form->addWidget(field, row++, 1);
+    };
 
     UserBox = new QComboBox(left);
     UserBox->setObjectName(QStringLiteral("UserBox"));
     UserBox->setEditable(true);
     UserBox->setInsertPolicy(QComboBox::NoInsert);
     UserBox->setMaxVisibleItems(24);
-    form->addWidget(MakeLabel(QStringLiteral("Benutzer"), QStringLiteral("lblBenutzer"), left), row, 0);
-    form->addWidget(UserBox, row++, 1);
+    addField(QStringLiteral("Benutzer"), QStringLiteral("lblBenutzer"), UserBox);
 
     PasswortEdit = new QLineEdit(left);
     PasswortEdit->setObjectName(QStringLiteral("PasswortEdit"));
     PasswortEdit->setEchoMode(QLineEdit::Password);
-    form->addWidget(MakeLabel(QStringLiteral("Passwort"), QStringLiteral("lblPasswort"), left), row, 0);
-    form->addWidget(PasswortEdit, row++, 1);
+    // Every typed character shows as '*', whatever the style would draw.
+    PasswortEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    addField(QStringLiteral("Passwort"), QStringLiteral("lblPasswort"), PasswortEdit);
 
     ExpedientBox = new QComboBox(left);
     ExpedientBox->setObjectName(QStringLiteral("ExpedientBox"));
     ExpedientBox->setEditable(true);
     ExpedientBox->setInsertPolicy(QComboBox::NoInsert);
-    form->addWidget(MakeLabel(QStringLiteral("Expedient"), QStringLiteral("lblExpedient"), left), row, 0);
-    form->addWidget(ExpedientBox, row++, 1);
+    addField(QStringLiteral("Expedient"), QStringLiteral("lblExpedient"), ExpedientBox);
 
     cbAutoSave = new QCheckBox(QStringLiteral("Anmeldedaten &speichern"), left);
     cbAutoSave->setObjectName(QStringLiteral("cbAutoSave"));
@@ -97,45 +108,54 @@ TFLogIn::TFLogIn(QWidget* parent) : QDialog(parent) {
     LogOnBtn->setDefault(true);
     LogOnBtn->setAutoDefault(true);
     form->addWidget(LogOnBtn, row++, 1);
+    form->setRowMinimumHeight(row++, 6);
 
     SkinBox = new QComboBox(left);
     SkinBox->setObjectName(QStringLiteral("SkinBox"));
     SkinBox->setEditable(false);
-    form->addWidget(MakeLabel(QStringLiteral("Design auswählen"), QStringLiteral("lblDesign"), left), row, 0);
-    form->addWidget(SkinBox, row++, 1);
+    addField(QStringLiteral("Design auswählen"), QStringLiteral("lblDesign"), SkinBox);
 
     sBitBtn1 = new QPushButton(QStringLiteral("Benutzermanagement"), left);
     sBitBtn1->setObjectName(QStringLiteral("sBitBtn1"));
     form->addWidget(sBitBtn1, row++, 1);
+    form->setRowStretch(row++, 1);
 
     auto* service = new QWidget(left);
     service->setObjectName(QStringLiteral("panServiceCenter"));
     auto* serviceLayout = new QVBoxLayout(service);
+    serviceLayout->setContentsMargins(0, 0, 0, 0);
     auto* serviceTitle = MakeLabel(QStringLiteral("Halvex-Service-Center"), QStringLiteral("lblServiceCenter"), service);
     serviceTitle->setFont(titleFont);
     serviceLayout->addWidget(serviceTitle);
-    serviceLayout->addWidget(MakeLabel(Setting(QStringLiteral("ServiceTelefon"), QString()),
-                                       QStringLiteral("lblServiceTelefon"), service));
+    // The number is a build setting; without one the line is left out.
+    const QString phone = QStringLiteral(HALVEX_SERVICE_PHONE);
+    if (!phone.isEmpty())
+        serviceLayout->addWidget(MakeLabel(phone, QStringLiteral("lblServiceTelefon"), service));
     auto* serviceHours = MakeLabel(QStringLiteral("Sie erreichen das Halvex-Service-Center von Montag - Freitag in "
                                                   "der Zeit von 10 - 18 Uhr."),
                                    QStringLiteral("lblServiceZeiten"), service);
     serviceHours->setWordWrap(true);
     serviceLayout->addWidget(serviceHours);
     form->addWidget(service, row++, 0, 1, 2);
-    form->setRowStretch(row, 1);
 
     wbNews = new TWebPane(this);
     wbNews->setObjectName(QStringLiteral("wbNews"));
 
     auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
     layout->addWidget(left);
     layout->addWidget(wbNews, 1);
-    setFixedSize(760, 440);
+    setFixedSize(800, 460);
+    const QList<QWidget*> order = {UserBox, PasswortEdit, ExpedientBox, cbAutoSave, LogOnBtn, SkinBox, sBitBtn1};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 
-    connect(LogOnBtn, &QPushButton::clicked, this, [this] { Guarded([this] { LogOnBtnClick(); }); });
-    connect(UserBox, qOverload<int>(&QComboBox::activated), this, [this] { Guarded([this] { UserBoxChange(); }); });
-    connect(SkinBox, qOverload<int>(&QComboBox::activated), this, [this] { Guarded([this] { SkinBoxCloseUp(); }); });
-    connect(sBitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { sBitBtn1Click(); }); });
+    ConnectGuarded(LogOnBtn, &QPushButton::clicked, this, &TFLogIn::LogOnBtnClick);
+    ConnectGuarded(UserBox, qOverload<int>(&QComboBox::activated), this, &TFLogIn::UserBoxChange);
+    ConnectGuarded(UserBox, &QComboBox::editTextChanged, this, &TFLogIn::UserBoxTextChange);
+    ConnectGuarded(SkinBox, qOverload<int>(&QComboBox::activated), this, &TFLogIn::SkinBoxCloseUp);
+    ConnectGuarded(sBitBtn1, &QPushButton::clicked, this, &TFLogIn::sBitBtn1Click);
     for (QObject* control : {static_cast<QObject*>(UserBox), static_cast<QObject*>(UserBox->lineEdit()),
                              static_cast<QObject*>(PasswortEdit), static_cast<QObject*>(ExpedientBox),
                              static_cast<QObject*>(ExpedientBox->lineEdit()), static_cast<QObject*>(SkinBox)})
@@ -146,10 +166,8 @@ TFLogIn::TFLogIn(QWidget* parent) : QDialog(parent) {
 
 void TFLogIn::FormCreate() {
     // The same entries as the main window's skin box, with the stored skin chosen.
-    if (frmKVXMain && frmKVXMain->SkinBox) {
-        for (int i = 0; i < frmKVXMain->SkinBox->count(); ++i)
-            SkinBox->addItem(frmKVXMain->SkinBox->itemText(i));
-    }
+    if (FHost)
+        SkinBox->addItems(FHost->SkinNames());
     const int skin = GetSkin();
     if (skin >= 0 && skin < SkinBox->count()) {
         SkinBox->setCurrentIndex(skin);
@@ -171,6 +189,7 @@ void TFLogIn::FormShow() {
         wbNews->Navigate(QUrl(Setting(QStringLiteral("Newsletter"), QStringLiteral("https://www.halvex.de/newsletter/"))));
     LoadUserList();
     FillUserBox();
+    FPasswordFilledFor = QString();
     bool autoSave = false;
     LoadLastUser(FUser, autoSave);
     UserBox->setEditText(FUser.User);
@@ -184,7 +203,7 @@ void TFLogIn::FormShow() {
 void TFLogIn::FillUserBox() {
     const QSignalBlocker blocker(UserBox);
     UserBox->clear();
-    for (const TUserManagementRec& rec : UserList)
+    for (const TUserManagementRec& rec : UserList())
         UserBox->addItem(rec.User);
     UserBox->setCurrentIndex(-1);
 }
@@ -199,20 +218,31 @@ void TFLogIn::SelectUser(int position) {
 
 void TFLogIn::UserBoxChange() {
     const int position = UserBox->currentIndex();
-    if (position >= 0 && position < static_cast<int>(UserList.size()))
-        PasswortEdit->setText(UserList[static_cast<size_t>(position)].Password);
+    if (position >= 0 && position < static_cast<int>(UserList().size())) {
+        const TUserManagementRec& rec = UserList()[static_cast<size_t>(position)];
+        PasswortEdit->setText(rec.Password);
+        FPasswordFilledFor = rec.User;
+    }
+}
+
+void TFLogIn::UserBoxTextChange(const QString& text) {
+    // A remembered user's password never goes with another name.
+    if (!FPasswordFilledFor.isNull() && !KeepsFilledPassword(text, FPasswordFilledFor)) {
+        PasswortEdit->clear();
+        FPasswordFilledFor = QString();
+    }
 }
 
 void TFLogIn::LoadLastUser(THalvexUser& user, bool& autoSave) {
     const TLastUserSettings last = ReadLastUserSettings();
     autoSave = last.AutoSave;
     const int position = last.LastUserBoxIndex;
-    if (autoSave && position >= 0 && position < UserBox->count() && position < static_cast<int>(UserList.size())) {
+    if (autoSave && position >= 0 && position < UserBox->count() && position < static_cast<int>(UserList().size())) {
         SelectUser(position);
         user.User = UserBox->currentText();
         user.Password = PasswortEdit->text();
-        user.BoUser = UserList[static_cast<size_t>(position)].BoUser;
-        user.BoPassword = UserList[static_cast<size_t>(position)].BoPassword;
+        user.BoUser = UserList()[static_cast<size_t>(position)].BoUser;
+        user.BoPassword = UserList()[static_cast<size_t>(position)].BoPassword;
     } else {
         user.User.clear();
         user.Password.clear();
@@ -221,68 +251,73 @@ void TFLogIn::LoadLastUser(THalvexUser& user, bool& autoSave) {
 
 void TFLogIn::SaveLastUser(bool autoSave) { WriteLastUserSettings(autoSave, UserBox->currentIndex()); }
 
-void TFLogIn::LogOnBtnClick() {
-    const QString name = UserBox->currentText();
-    const QString password = PasswortEdit->text();
-    const QString expedient = ExpedientBox->currentText();
-    if (name.isEmpty()) {
-        UserBox->setFocus();
-        throw PlatformError(QString::fromUtf8(kEmptyUserText));
-    }
-    if (password.isEmpty()) {
-        PasswortEdit->setFocus();
-        throw PlatformError(QString::fromUtf8(kEmptyPasswordText));
-    }
-    if (frmKVXMain && frmKVXMain->FCallcenterPflicht && expedient.isEmpty()) {
-        ExpedientBox->setFocus();
-        MessageBox::ShowError(QString::fromUtf8(kExpedientRequiredBox), this);
-        throw PlatformError(QString::fromUtf8(kExpedientRequiredText));
-    }
+TLoginInput TFLogIn::TypedInput() const {
+    TLoginInput typed;
+    typed.User = UserBox->currentText();
+    typed.Password = PasswortEdit->text();
+    typed.Expedient = ExpedientBox->currentText();
+    typed.CallcenterPflicht = FHost && FHost->Session().FCallcenterPflicht;
+    return typed;
+}
 
+void TFLogIn::Show(const TLoginDecision& decision) {
+    if (!decision.Refused())
+        return;
+    if (auto* control = findChild<QWidget*>(decision.Control); control && !decision.Control.isEmpty())
+        control->setFocus();
+    if (!decision.Box.isEmpty())
+        MessageBox::ShowError(decision.Box, this);
+    throw PlatformError(decision.Text);
+}
+
+TUserManagementRec TFLogIn::RememberTypedUser(const TLoginInput& typed) {
     // A name and password the workstation does not know yet are stored first (also when the
     // service then refuses them).
-    int position = FindUser(name, password);
+    int position = FindUser(typed.User, typed.Password);
     if (position < 0) {
-        const int nr = SaveUser(name, password, -1, QString(), QString());
+        const int nr = SaveUser(typed.User, typed.Password, -1, QString(), QString());
         LoadUserList();
         FillUserBox();
         position = FindUserByNr(nr);
     }
-    if (position >= 0) {
-        const QSignalBlocker blocker(UserBox);
-        UserBox->setCurrentIndex(position);
-    }
-    const TUserManagementRec stored =
-        position >= 0 ? UserList[static_cast<size_t>(position)] : TUserManagementRec{};
+    if (position < 0)
+        return {};
+    const QSignalBlocker blocker(UserBox);
+    UserBox->setCurrentIndex(position);
+    FPasswordFilledFor = UserList()[static_cast<size_t>(position)].User;
+    return UserList()[static_cast<size_t>(position)];
+}
+
+void TFLogIn::LogOnBtnClick() {
+    const TLoginInput typed = TypedInput();
+    Show(CheckLogin(typed));
+    const TUserManagementRec stored = RememberTypedUser(typed);
 
     THalvexHeader header = FHeader;
-    header.Usr = name;
-    header.Pwd = password;
-    TWaitCursor cursor;
+    header.Usr = typed.User;
+    header.Pwd = typed.Password;
     TVembaList answer(QStringLiteral("usr"));
-    GetUserInfo(header, &answer);
-    if (answer.IndexOf(QStringLiteral("usr")) < 0)
-        throw PlatformError(QString::fromUtf8(kLoginRefusedText));
+    {
+        TWaitCursor cursor;
+        GetUserInfo(header, &answer);
+    }
+    const TLoginDecision decision = SignOnFromAnswer(typed, answer, stored);
+    Show(decision);
 
     // Only a successful login changes the signed-on user.
     CurrentUserNr = stored.Nr;
     FHeader = header;
-    FUser.User = answer.GetValue(QStringLiteral("usr"));
-    FUser.Password = password;
-    FUser.Expedient = expedient;
-    FUser.Tml = answer.GetValue(QStringLiteral("tml"));
-    FUser.BoUser = stored.BoUser;
-    FUser.BoPassword = stored.BoPassword;
+    FUser = decision.User;
     SaveLastUser(cbAutoSave->isChecked());
 
     if (Tag == 1) {
         hide();
-        if (frmKVXMain) {
-            frmKVXMain->show();
-            frmKVXMain->FUser = FUser;
-            frmKVXMain->FHeader.Usr = FUser.User;
-            frmKVXMain->FHeader.Pwd = FUser.Password;
-            frmKVXMain->pcMainChange();
+        if (FHost) {
+            THalvexSession& session = FHost->Session();
+            session.FUser = FUser;
+            session.FHeader.Usr = FUser.User;
+            session.FHeader.Pwd = FUser.Password;
+            FHost->UserSwitched();
         }
         setResult(QDialog::Accepted);
     } else {
@@ -292,8 +327,8 @@ void TFLogIn::LogOnBtnClick() {
 
 void TFLogIn::SkinBoxCloseUp() {
     // The main window's skin box follows the choice.
-    if (frmKVXMain && frmKVXMain->SkinBox && SkinBox->currentIndex() < frmKVXMain->SkinBox->count())
-        frmKVXMain->SkinBox->setCurrentIndex(SkinBox->currentIndex());
+    if (FHost && SkinBox->currentIndex() >= 0)
+        FHost->ChooseSkin(SkinBox->currentIndex());
 }
 
 void TFLogIn::sBitBtn1Click() {
@@ -309,9 +344,9 @@ void TFLogIn::sBitBtn1Click() {
 }
 
 bool TFLogIn::CloseMainWindow() {
-    if (!frmKVXMain)
+    if (!FHost || !FHost->HostWindow())
         return true;
-    return frmKVXMain->close();
+    return FHost->HostWindow()->close();
 }
 
 void TFLogIn::closeEvent(QCloseEvent* event) {
@@ -348,19 +383,20 @@ bool TFLogIn::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool ExecuteLogin(THalvexHeader& header, THalvexUser& user, int mode) {
-    if (mode == 1 && frmKVXMain) {
+bool ExecuteLogin(THalvexHeader& header, THalvexUser& user, int mode, THalvexHost* host) {
+    if (mode == 1 && host) {
         if (!gSwitchDialog)
-            gSwitchDialog = new TFLogIn();
+            gSwitchDialog = new TFLogIn(host);
         gSwitchDialog->Tag = 1;
         // The switch starts from the signed-on user's header, so that its request is complete.
         gSwitchDialog->FHeader = header;
         gSwitchDialog->FUser = user;
-        frmKVXMain->hide();
+        if (host->HostWindow())
+            host->HostWindow()->hide();
         gSwitchDialog->show();
         return false;
     }
-    TFLogIn dialog;
+    TFLogIn dialog(host);
     dialog.Tag = 0;
     dialog.FHeader = header;
     dialog.FUser = user;

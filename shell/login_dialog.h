@@ -2,34 +2,33 @@
 // The login dialog: signs a user on against the XML service and remembers users on the workstation.
 // Mode 0 (Tag 0): modal, for the sign-on. Mode 1 (Tag 1): kept for the quick user switch of the
 // main window, shown without waiting while the main window is hidden.
-#include <QCheckBox>
-#include <QComboBox>
+//
+// The shape to copy: the rules live in login_rules.h; a handler reads the controls into a
+// TLoginInput, asks the rules and shows what they decided. The main window is reached only
+// through the host the dialog is given.
 #include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
 #include <functional>
 
 #include "shell/halvex_user.h"
-#include "shell/web_pane.h"
+#include "shell/login_rules.h"
 #include "xmlclient/envelope.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class THalvexHost;
+class TWebPane;
 
 class TFLogIn : public QDialog {
     Q_OBJECT
 public:
-    explicit TFLogIn(QWidget* parent = nullptr);
+    // host may be null (no main window): then no expedient is required and there are no skins.
+    explicit TFLogIn(THalvexHost* host, QWidget* parent = nullptr);
 
     int Tag = 0;
     THalvexHeader FHeader;
     THalvexUser FUser;
-
-    QComboBox* UserBox = nullptr;
-    QLineEdit* PasswortEdit = nullptr;
-    QComboBox* ExpedientBox = nullptr;
-    QCheckBox* cbAutoSave = nullptr;
-    QPushButton* LogOnBtn = nullptr;
-    QComboBox* SkinBox = nullptr;
-    QPushButton* sBitBtn1 = nullptr;
-    TWebPane* wbNews = nullptr;
 
     void FormShow();
     void LogOnBtnClick();
@@ -50,15 +49,34 @@ protected:
 
 private:
     void FormCreate();
+    TLoginInput TypedInput() const;
+    // A refusal: focus, error box, raise. Nothing for a decision to sign on.
+    void Show(const TLoginDecision& decision);
+    // Steps 4 and 5: the typed user as stored on the workstation (stored first when new), selected
+    // in UserBox.
+    TUserManagementRec RememberTypedUser(const TLoginInput& typed);
     // Selects a position of UserBox and fills the password as a choice by the user would.
     void SelectUser(int position);
+    void UserBoxTextChange(const QString& text);
     // Mode 1: closing the dialog closes the main window. False when it stayed open.
     bool CloseMainWindow();
+
+    THalvexHost* FHost = nullptr;
+    QString FPasswordFilledFor;   // the remembered user whose password the field holds
+
+    QComboBox* UserBox = nullptr;
+    QLineEdit* PasswortEdit = nullptr;
+    QComboBox* ExpedientBox = nullptr;
+    QCheckBox* cbAutoSave = nullptr;
+    QPushButton* LogOnBtn = nullptr;
+    QComboBox* SkinBox = nullptr;
+    QPushButton* sBitBtn1 = nullptr;
+    TWebPane* wbNews = nullptr;
 };
 
 // The login: mode 0 runs the dialog modally and on success fills user and the header's Usr and
-// Pwd; mode 1 shows the kept switch dialog (the result is not used).
-bool ExecuteLogin(THalvexHeader& header, THalvexUser& user, int mode);
+// Pwd; mode 1 shows the kept switch dialog (the result is not used). host is the main window.
+bool ExecuteLogin(THalvexHeader& header, THalvexUser& user, int mode, THalvexHost* host);
 
 // The switch dialog while it exists (mode 1), else null.
 TFLogIn* LoginSwitchDialog();
@@ -67,10 +85,3 @@ void ReleaseLoginSwitchDialog();
 
 // Shows the user management modally; installed by the user management's code.
 void SetUserManagementRunner(std::function<void(QWidget* parent)> runner);
-
-// Texts of the dialog's refusals.
-extern const char* const kEmptyUserText;
-extern const char* const kEmptyPasswordText;
-extern const char* const kExpedientRequiredBox;
-extern const char* const kExpedientRequiredText;
-extern const char* const kLoginRefusedText;

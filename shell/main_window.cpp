@@ -234,7 +234,7 @@ void TfrmKVXMain::CreateTopPanel() {
 bool TfrmKVXMain::FormCreate() {
     FCommandLine = ParseCommandLine(FArguments);
     ApplyCommandLine(FCommandLine);
-    HalvexServer = std::make_unique<THalvexServer>();
+    SetHalvexServer(std::make_unique<THalvexServer>());
     SetWindowAnimation(false);
 
     if (IsInternetOffline()) {
@@ -316,7 +316,7 @@ void TfrmKVXMain::InitSession() {
     if (LogMode && frmLog)
         frmLog->show();
     // The header and user are built on copies; the window's own change only with a login that succeeded.
-    THalvexHeader header = NewSessionHeader(HalvexServer ? HalvexServer->Zipped : true);
+    THalvexHeader header = NewSessionHeader(HalvexServer() ? HalvexServer()->Zipped : true);
 
     if (FInitialized) {
         // A further automation login: the new user replaces the signed-on one only when accepted.
@@ -339,9 +339,16 @@ void TfrmKVXMain::InitSession() {
         user.User = ParamUsername;
         user.Password = ParamPasswort;
         user.Expedient = ParamExpedient;
-        ok = VerifyUser(header, user);
+        try {
+            ok = VerifyUser(header, user);
+        } catch (...) {
+            // This road has no dialog to try again in: the service's error is shown, and the check
+            // counts as failed, so that the program ends instead of staying unsigned and empty.
+            HandleException(std::current_exception());
+            ok = false;
+        }
     } else if (FStandalone) {
-        ok = ExecuteLogin(header, user, 0);
+        ok = ExecuteLogin(header, user, 0, this);
     } else {
         if (FAutomationLogin) {
             user = *FAutomationLogin;
@@ -608,7 +615,7 @@ void TfrmKVXMain::RefreshKVXGrids() {
 
 void TfrmKVXMain::MainLogOffBtnClick() {
     if (FStandalone) {
-        ExecuteLogin(FHeader, FUser, 1);
+        ExecuteLogin(FHeader, FUser, 1, this);
         return;
     }
     // Started as automation server: the same user checked again, without a dialog.
@@ -782,6 +789,23 @@ void TfrmKVXMain::FillQVD(const QString& RequestText, int AngebotID, const QStri
     pcQVDData->update();
     frame->SetAngebot(AngebotID, HSC);
     frame->SendFillRequest(RequestText);
+}
+
+QStringList TfrmKVXMain::SkinNames() {
+    QStringList names;
+    for (int i = 0; SkinBox && i < SkinBox->count(); ++i)
+        names << SkinBox->itemText(i);
+    return names;
+}
+
+void TfrmKVXMain::ChooseSkin(int index) {
+    if (SkinBox && index < SkinBox->count())
+        SkinBox->setCurrentIndex(index);
+}
+
+void TfrmKVXMain::UserSwitched() {
+    show();
+    pcMainChange();
 }
 
 void TfrmKVXMain::ShowKVXD() {

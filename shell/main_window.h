@@ -88,6 +88,9 @@ public:
     // The host of the frames and dialogs.
     THalvexSession& Session() override { return FSession; }
     QWidget* HostWindow() override { return this; }
+    QStringList SkinNames() override;
+    void ChooseSkin(int index) override;
+    void UserSwitched() override;
     void OpenBuchung(const THalvexFillQVDParams& Params) override;
     void OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString& Caption, int Tag) override;
     void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) override;

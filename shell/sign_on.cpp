@@ -49,8 +49,8 @@ bool CheckUser(THalvexHeader& header, THalvexUser& user) {
     LoadUserList();
     const int stored = FindUserByName(user.User);
     // A user the workstation does not know has no back-office credentials.
-    user.BoUser = stored >= 0 ? UserList[static_cast<size_t>(stored)].BoUser : QString();
-    user.BoPassword = stored >= 0 ? UserList[static_cast<size_t>(stored)].BoPassword : QString();
+    user.BoUser = stored >= 0 ? UserList()[static_cast<size_t>(stored)].BoUser : QString();
+    user.BoPassword = stored >= 0 ? UserList()[static_cast<size_t>(stored)].BoPassword : QString();
     TVembaList answer(QStringLiteral("usr"));
     GetUserInfo(header, &answer);
     if (answer.IndexOf(QStringLiteral("usr")) < 0)

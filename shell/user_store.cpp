@@ -34,7 +34,7 @@ void ProtectClearPasswords(IniFile& ini) {
 }  // namespace
 
 void LoadUserList() {
-    UserList.clear();
+    UserList().clear();
     const IniFile ini(ProgramIniPath());
     const QString users = Section(kUserSection);
     const QString bo = Section(kUserBackofficeSection);
@@ -66,7 +66,7 @@ void LoadUserList() {
         const QString name = ini.ReadString(users, kUser + number);
         if (name.isEmpty())
             continue;
-        UserList.push_back(MakeUserRec(n, name, UnprotectPassword(ini.ReadString(users, kPW + number)),
+        UserList().push_back(MakeUserRec(n, name, UnprotectPassword(ini.ReadString(users, kPW + number)),
                                        ini.ReadString(bo, kBUser + number),
                                        UnprotectPassword(ini.ReadString(bo, kBPW + number))));
     }
@@ -76,7 +76,7 @@ int SaveUser(const QString& userName, const QString& password, int nr, const QSt
              const QString& boPassword) {
     if (nr == -1) {
         nr = 1;
-        for (const TUserManagementRec& rec : UserList)
+        for (const TUserManagementRec& rec : UserList())
             nr = std::max(nr, rec.Nr + 1);
     }
     // Seal both passwords before anything is written, so a failure leaves the file as it was.
@@ -108,22 +108,22 @@ void DeleteUser(int nr) {
 int FindUser(const QString& userName, const QString& password) {
     // Names are kept to their first 100 characters, so a longer typed name is compared the same way.
     const QString name = userName.left(kUserNameMaxLength);
-    for (size_t i = 0; i < UserList.size(); ++i)
-        if (UserList[i].User == name && UserList[i].Password == password)
+    for (size_t i = 0; i < UserList().size(); ++i)
+        if (UserList()[i].User == name && UserList()[i].Password == password)
             return static_cast<int>(i);
     return -1;
 }
 
 int FindUserByName(const QString& userName) {
-    for (size_t i = 0; i < UserList.size(); ++i)
-        if (UserList[i].User == userName)
+    for (size_t i = 0; i < UserList().size(); ++i)
+        if (UserList()[i].User == userName)
             return static_cast<int>(i);
     return -1;
 }
 
 int FindUserByNr(int nr) {
-    for (size_t i = 0; i < UserList.size(); ++i)
-        if (UserList[i].Nr == nr)
+    for (size_t i = 0; i < UserList().size(); ++i)
+        if (UserList()[i].Nr == nr)
             return static_cast<int>(i);
     return -1;
 }

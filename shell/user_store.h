@@ -4,26 +4,26 @@
 //   [User-ManagementBackoffice]  BUser<n>, BPW<n>
 //   [User]                       AutoSave, LastUserBoxIndex
 // Passwords are written in the protected form (password_protection.h). The users in memory are
-// the program-wide UserList of globales.h.
+// the program-wide UserList() of globales.h.
 #include <QString>
 
 inline constexpr const char* kUserSection = "User-Management";
 inline constexpr const char* kUserBackofficeSection = "User-ManagementBackoffice";
 inline constexpr const char* kLastUserSection = "User";
 
-// Reads every stored user into UserList, in the order of their numbers.
+// Reads every stored user into UserList(), in the order of their numbers.
 void LoadUserList();
-// Stores a user under nr (-1: a new number, one above the highest in UserList) and returns the
+// Stores a user under nr (-1: a new number, one above the highest in UserList()) and returns the
 // number. Clear passwords left by earlier versions are rewritten protected on the way.
 int SaveUser(const QString& userName, const QString& password, int nr, const QString& boUser,
              const QString& boPassword);
 // Removes a user with the hidden operators of that user (section "NVTO" + nr).
 void DeleteUser(int nr);
-// Position in UserList of the first user with exactly this name and password, else -1.
+// Position in UserList() of the first user with exactly this name and password, else -1.
 int FindUser(const QString& userName, const QString& password);
-// Position in UserList of the first user with exactly this name, else -1.
+// Position in UserList() of the first user with exactly this name, else -1.
 int FindUserByName(const QString& userName);
-// Position in UserList of the user with this number, else -1.
+// Position in UserList() of the user with this number, else -1.
 int FindUserByNr(int nr);
 
 struct TLastUserSettings {

@@ -33,7 +33,7 @@ QString ExceptionMessage(const std::exception_ptr& error) {
 }
 
 void ShowStandardException(const std::exception_ptr& error) {
-    MessageBox::ShowError(ExceptionMessage(error));
+    MessageBox::ShowStandardError(ExceptionMessage(error));
 }
 
 void HandleException(const std::exception_ptr& error) {

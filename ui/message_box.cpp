@@ -1,5 +1,7 @@
 #include "ui/message_box.h"
 
+#include "platform/errors.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -95,6 +97,10 @@ bool MessageBox::Confirm(const QString& text, QWidget* parent) {
 
 bool MessageBox::Confirm(const QString& text, QWidget* parent, const QString& caption) {
     return show(Confirmation, iconOf(Confirmation), caption, text, true, parent) == Yes;
+}
+
+void MessageBox::ShowStandardError(const QString& text, QWidget* parent) {
+    show(Error, iconOf(Error), QApplication::applicationDisplayName(), StandardErrorText(text), false, parent);
 }
 
 void MessageBox::ShowSystem(const QString& caption, const QString& text, Kind icon, QWidget* parent) {

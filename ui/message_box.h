@@ -23,6 +23,9 @@ public:
     // The same with a caption of its own.
     static bool Confirm(const QString& text, QWidget* parent, const QString& caption);
     // The plain system box with a caption of its own, an icon of the kind and an OK button.
+    // The standard error display of both programs: the text with a final full stop
+    // (StandardErrorText), the application's title as caption, the error icon.
+    static void ShowStandardError(const QString& text, QWidget* parent = nullptr);
     static void ShowSystem(const QString& caption, const QString& text, Kind icon = Error,
                            QWidget* parent = nullptr);
 

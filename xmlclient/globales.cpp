@@ -7,9 +7,17 @@ bool LogMode = false;
 QString ParamUsername;
 QString ParamPasswort;
 QString ParamExpedient;
-TUserManagementArr UserList;
 int CurrentUserNr = 0;
 int LastKey = 0;
+
+TUserManagementArr& UserList() {
+    static TUserManagementArr list;
+    return list;
+}
+
+void ResetUserList() {
+    UserList().clear();
+}
 
 TUserManagementRec MakeUserRec(int nr, const QString& user, const QString& password,
                                const QString& boUser, const QString& boPassword) {

@@ -23,7 +23,10 @@ extern bool LogMode;
 extern QString ParamUsername;
 extern QString ParamPasswort;
 extern QString ParamExpedient;
-extern TUserManagementArr UserList;
+// The users the workstation remembers (user_store.h reads and writes them).
+TUserManagementArr& UserList();
+// Empties the list (tests).
+void ResetUserList();
 extern int CurrentUserNr;
 extern int LastKey;   // Qt::Key of the last key the main window previewed
 

@@ -3,7 +3,21 @@
 #include "platform/ini_file.h"
 #include "xmlclient/globales.h"
 
-std::unique_ptr<THalvexServer> HalvexServer;
+namespace {
+std::unique_ptr<THalvexServer> g_server;
+} // namespace
+
+THalvexServer* HalvexServer() {
+    return g_server.get();
+}
+
+void SetHalvexServer(std::unique_ptr<THalvexServer> server) {
+    g_server = std::move(server);
+}
+
+void ResetHalvexServer() {
+    g_server.reset();
+}
 
 QString BuiltInServiceHost() {
     return QStringLiteral(HALVEX_SERVICE_HOST);

@@ -22,5 +22,8 @@ public:
 // The built-in host (a build setting).
 QString BuiltInServiceHost();
 
-// The program-wide instance; null until the main window creates it.
-extern std::unique_ptr<THalvexServer> HalvexServer;
+// The program-wide instance; null until the main window creates it (or a test sets one).
+THalvexServer* HalvexServer();
+void SetHalvexServer(std::unique_ptr<THalvexServer> server);
+// Drops the instance (tests).
+void ResetHalvexServer();

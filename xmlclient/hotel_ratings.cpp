@@ -9,7 +9,16 @@
 #include <iterator>
 #include <vector>
 
-THotelbewertungsArr Hotelbewertungen;
+THotelbewertungsArr& Hotelbewertungen()
+{
+    static THotelbewertungsArr list;
+    return list;
+}
+
+void ResetHotelbewertungen()
+{
+    Hotelbewertungen().clear();
+}
 
 namespace {
 
@@ -154,7 +163,7 @@ void ParseEvaluationsOf(const Lines& lines, int Tsc, int Kind)
             rec.Svc = v[4];
             rec.Loc = v[5];
             rec.Fod = v[6];
-            Hotelbewertungen.push_back(rec);
+            Hotelbewertungen().push_back(rec);
         }
     }
 }
@@ -180,7 +189,7 @@ void GetHotelbewertung(int Gid, THotelbewertungsRec& Rating)
 {
     Rating = THotelbewertungsRec{};
     Rating.Gid = -1;
-    for (const THotelbewertungsRec& rec : Hotelbewertungen) {
+    for (const THotelbewertungsRec& rec : Hotelbewertungen()) {
         if (rec.Gid != Gid)
             continue;
         if (rec.Cnt > 0) {
@@ -204,7 +213,7 @@ int GetGesamtbewertung(int Gid)
     // 64-bit sums: Ovr × Cnt of many records may leave the 32-bit range.
     qint64 sum = 0;
     qint64 cnt = 0;
-    for (const THotelbewertungsRec& rec : Hotelbewertungen) {
+    for (const THotelbewertungsRec& rec : Hotelbewertungen()) {
         if (rec.Gid != Gid)
             continue;
         sum += qint64(rec.Ovr) * rec.Cnt;

@@ -29,7 +29,9 @@ using THotelbewertungsArr = std::vector<THotelbewertungsRec>;
 enum : qint32 { kBewertungPauschal = 0, kBewertungNurHotel = 1, kBewertungAutoreise = 2 };
 
 // The program-wide list; the search frame empties it before each new search.
-extern THotelbewertungsArr Hotelbewertungen;
+THotelbewertungsArr& Hotelbewertungen();
+// Empties the list (tests, and a new search).
+void ResetHotelbewertungen();
 
 // Appends the ratings of one search answer (or of its lines, already split).
 void ParseEvaluations(const QString& Answer, int Tsc, int Kind);

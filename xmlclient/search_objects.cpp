@@ -14,7 +14,7 @@ void TVembaCharterList::Delete(int index)
 TVembaSearchBase::TVembaSearchBase() : Regions(std::make_unique<TStringList>())
 {
     Navigation.Tsc = 1;
-    Navigation.Tmc = PageSize;
+    Navigation.Tmc = PageSize();
     Navigation.Rcc = 0;
 }
 

@@ -8,7 +8,25 @@
 
 #include <algorithm>
 
-int PageSize = 25;
+namespace {
+constexpr int kDefaultPageSize = 25;
+int g_pageSize = kDefaultPageSize;
+} // namespace
+
+int PageSize()
+{
+    return g_pageSize;
+}
+
+void SetPageSize(int value)
+{
+    g_pageSize = value;
+}
+
+void ResetPageSize()
+{
+    g_pageSize = kDefaultPageSize;
+}
 
 namespace {
 

@@ -56,8 +56,11 @@ struct TNavigation {
     int Rcc = 0;   // total reported by the service
 };
 
-// Rows per page, recomputed by the search frame from its visible grid rows.
-extern int PageSize;
+// Rows per page, recomputed by the search frame from its visible grid rows; 25 until then.
+int PageSize();
+void SetPageSize(int value);
+// Back to 25 (tests).
+void ResetPageSize();
 
 // The service delivers at most this many results of a search; no request asks beyond it.
 inline constexpr int kMaxSearchResults = 250;
@@ -80,7 +83,7 @@ QString SearchElementXml(const THalvexSearchParams& Params, bool forSavedQuery);
 
 // Runs one page request: the navigation element from Nav, the items of the answer appended to
 // Result under their running numbers from Nav.Tsc on, Nav.Rcc and Nav.Tmc from the answer's search
-// element, the ratings into Hotelbewertungen. An answer whose search element has no integer rcc
+// element, the ratings into Hotelbewertungen(). An answer whose search element has no integer rcc
 // raises EConvertError. A window starting beyond result 250 sends nothing.
 void GetSearchResult(const THalvexSearchParams& Params, TNavigation& Nav, TStringList* Result);
 

@@ -200,14 +200,14 @@ void GetHalvexXML(const QByteArray& Request, int ServerType, QString& Answer)
         log->LogRequest(FromWire(Request));
     if (ServerType != 0)
         throw PlatformError(kWrongServerTypeText);
-    if (!HalvexServer) {
+    if (!HalvexServer()) {
         Answer.clear();
         return;
     }
 
     HttpRequest http;
     http.method = "POST";
-    http.url = HttpUrl(HalvexServer->Server, HalvexServer->Script);
+    http.url = HttpUrl(HalvexServer()->Server, HalvexServer()->Script);
     http.headerLines = {QByteArray(kFormContentType)};
     http.agent = kHalvexAgent;
     http.body = Request;

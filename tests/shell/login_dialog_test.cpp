@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <functional>
 #include <QFile>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "platform/ini_file.h"
@@ -11,6 +15,8 @@
 #include "shell/login_dialog.h"
 #include "shell/main_window.h"
 #include "shell/user_store.h"
+#include "tests/support/control.h"
+#include "tests/support/fake_host.h"
 #include "support/shell_fixture.h"
 #include "xmlclient/globales.h"
 
@@ -50,14 +56,14 @@ TEST_F(LoginDialog, RemembersTheLastUserOnlyWithAutoSave) {
         IniFile ini(ProgramIniPath());
         ini.WriteBool("User", "AutoSave", c.autoSave);
         ini.WriteInteger("User", "LastUserBoxIndex", c.index);
-        TFLogIn dialog;
+        TFLogIn dialog(window.get());
         dialog.FUser.Expedient = QStringLiteral("EXP");
         dialog.show();
-        EXPECT_EQ(dialog.UserBox->count(), 3);
-        EXPECT_EQ(dialog.UserBox->currentText(), c.user);
-        EXPECT_EQ(dialog.PasswortEdit->text(), c.password);
-        EXPECT_EQ(dialog.ExpedientBox->currentText(), QStringLiteral("EXP"));
-        EXPECT_EQ(dialog.cbAutoSave->isChecked(), c.autoSave);
+        EXPECT_EQ(Control<QComboBox>(&dialog, "UserBox")->count(), 3);
+        EXPECT_EQ(Control<QComboBox>(&dialog, "UserBox")->currentText(), c.user);
+        EXPECT_EQ(Control<QLineEdit>(&dialog, "PasswortEdit")->text(), c.password);
+        EXPECT_EQ(Control<QComboBox>(&dialog, "ExpedientBox")->currentText(), QStringLiteral("EXP"));
+        EXPECT_EQ(Control<QCheckBox>(&dialog, "cbAutoSave")->isChecked(), c.autoSave);
         if (!c.user.isEmpty()) {
             EXPECT_EQ(dialog.FUser.BoUser, QStringLiteral("bo") + c.user.right(1));
         }
@@ -67,35 +73,35 @@ TEST_F(LoginDialog, RemembersTheLastUserOnlyWithAutoSave) {
 TEST_F(LoginDialog, ChoosingAStoredUserFillsItsPassword) {
     StoreThreeUsers();
     auto window = StartWindow({"-LoadFromStarter"});
-    TFLogIn dialog;
+    TFLogIn dialog(window.get());
     dialog.show();
-    dialog.UserBox->setFocus();
-    QTest::keyClick(dialog.UserBox, Qt::Key_Down);
-    EXPECT_EQ(dialog.UserBox->currentText(), QStringLiteral("user1"));
-    EXPECT_EQ(dialog.PasswortEdit->text(), QStringLiteral("pass1"));
-    QTest::keyClick(dialog.UserBox, Qt::Key_Down);
-    QTest::keyClick(dialog.UserBox, Qt::Key_Down);
-    EXPECT_EQ(dialog.UserBox->currentText(), QStringLiteral("user3"));
-    EXPECT_EQ(dialog.PasswortEdit->text(), QStringLiteral("pass3"));
+    Control<QComboBox>(&dialog, "UserBox")->setFocus();
+    QTest::keyClick(Control<QComboBox>(&dialog, "UserBox"), Qt::Key_Down);
+    EXPECT_EQ(Control<QComboBox>(&dialog, "UserBox")->currentText(), QStringLiteral("user1"));
+    EXPECT_EQ(Control<QLineEdit>(&dialog, "PasswortEdit")->text(), QStringLiteral("pass1"));
+    QTest::keyClick(Control<QComboBox>(&dialog, "UserBox"), Qt::Key_Down);
+    QTest::keyClick(Control<QComboBox>(&dialog, "UserBox"), Qt::Key_Down);
+    EXPECT_EQ(Control<QComboBox>(&dialog, "UserBox")->currentText(), QStringLiteral("user3"));
+    EXPECT_EQ(Control<QLineEdit>(&dialog, "PasswortEdit")->text(), QStringLiteral("pass3"));
 }
 
 TEST_F(LoginDialog, NewUserWithLongPasswordIsStoredOnceAndFoundAgain) {
     auto window = StartWindow({"-LoadFromStarter"});
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        TFLogIn dialog;
+        TFLogIn dialog(window.get());
         dialog.show();
-        dialog.UserBox->setEditText(QStringLiteral("neuling"));
-        dialog.PasswortEdit->setText(k30);
-        dialog.cbAutoSave->setChecked(true);
-        QTest::mouseClick(dialog.LogOnBtn, Qt::LeftButton);
+        Control<QComboBox>(&dialog, "UserBox")->setEditText(QStringLiteral("neuling"));
+        Control<QLineEdit>(&dialog, "PasswortEdit")->setText(k30);
+        Control<QCheckBox>(&dialog, "cbAutoSave")->setChecked(true);
+        QTest::mouseClick(Control<QPushButton>(&dialog, "LogOnBtn"), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.FUser.User, QStringLiteral("neuling"));
         EXPECT_EQ(dialog.FUser.Password, k30);
         EXPECT_EQ(dialog.FUser.Tml, QStringLiteral("T1"));
         EXPECT_EQ(CurrentUserNr, 1);
-        ASSERT_EQ(UserList.size(), 1u);
-        EXPECT_EQ(UserList[0].Password, k30);
+        ASSERT_EQ(UserList().size(), 1u);
+        EXPECT_EQ(UserList()[0].Password, k30);
     }
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
     QFile file(ProgramIniPath());
@@ -105,10 +111,10 @@ TEST_F(LoginDialog, NewUserWithLongPasswordIsStoredOnceAndFoundAgain) {
     EXPECT_EQ(ReadLastUserSettings().LastUserBoxIndex, 0);
 
     // The next showing offers the remembered user with the whole password.
-    TFLogIn again;
+    TFLogIn again(window.get());
     again.show();
-    EXPECT_EQ(again.UserBox->currentText(), QStringLiteral("neuling"));
-    EXPECT_EQ(again.PasswortEdit->text(), k30);
+    EXPECT_EQ(Control<QComboBox>(&again, "UserBox")->currentText(), QStringLiteral("neuling"));
+    EXPECT_EQ(Control<QLineEdit>(&again, "PasswortEdit")->text(), k30);
 }
 
 TEST_F(LoginDialog, WrongPasswordIsStoredAsSecondUserBeforeTheRefusal) {
@@ -116,18 +122,18 @@ TEST_F(LoginDialog, WrongPasswordIsStoredAsSecondUserBeforeTheRefusal) {
     SaveUser(QStringLiteral("agent"), QStringLiteral("richtig"), -1, QString(), QString());
     CurrentUserNr = 7;
     auto window = StartWindow({"-LoadFromStarter"});
-    TFLogIn dialog;
+    TFLogIn dialog(window.get());
     dialog.show();
-    dialog.UserBox->setEditText(QStringLiteral("agent"));
-    dialog.PasswortEdit->setText(QStringLiteral("falsch"));
-    QTest::keyClick(dialog.PasswortEdit, Qt::Key_Return);   // Enter logs on
-    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Anmeldung nicht erfolgreich"}));
+    Control<QComboBox>(&dialog, "UserBox")->setEditText(QStringLiteral("agent"));
+    Control<QLineEdit>(&dialog, "PasswortEdit")->setText(QStringLiteral("falsch"));
+    QTest::keyClick(Control<QLineEdit>(&dialog, "PasswortEdit"), Qt::Key_Return);   // Enter logs on
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Anmeldung nicht erfolgreich."}));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.isVisible());
-    ASSERT_EQ(UserList.size(), 2u);
-    EXPECT_EQ(UserList[1].User, QStringLiteral("agent"));
-    EXPECT_EQ(UserList[1].Nr, 2);
-    EXPECT_EQ(dialog.UserBox->currentIndex(), 1);
+    ASSERT_EQ(UserList().size(), 2u);
+    EXPECT_EQ(UserList()[1].User, QStringLiteral("agent"));
+    EXPECT_EQ(UserList()[1].Nr, 2);
+    EXPECT_EQ(Control<QComboBox>(&dialog, "UserBox")->currentIndex(), 1);
     EXPECT_EQ(CurrentUserNr, 7);   // a refused login changes nobody
     EXPECT_EQ(RequestKinds(), QStringList({"user"}));
 }
@@ -139,29 +145,34 @@ TEST_F(LoginDialog, ChecksBeforeTheLogin) {
         QString expedient;
         bool expedientRequired;
         QStringList shown;
+        const char* focused;
     };
     const QList<Case> cases = {
-        {"", "pw", "", false, {"Der Username darf nicht leer sein"}},
-        {"agent", "", "", false, {"Es muss ein Passwort eingegeben werden"}},
+        {"", "pw", "", false, {"Der Username darf nicht leer sein."}, "UserBox"},
+        {"agent", "", "", false, {"Es muss ein Passwort eingegeben werden."}, "PasswortEdit"},
         {"agent", "pw", "", true,
-         {"Sie müssen einen Expedienten eingeben.", "Es muss ein Callcenter-Mitarbeiter eingegeben werden"}},
+         {"Sie müssen einen Expedienten eingeben.", "Es muss ein Callcenter-Mitarbeiter eingegeben werden."},
+         "ExpedientBox"},
     };
     auto window = StartWindow({"-LoadFromStarter"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.last().toStdString());
         MessageBox::ClearShown();
-        window->FCallcenterPflicht = c.expedientRequired;
-        TFLogIn dialog;
+        FakeHost host;
+        host.session.FCallcenterPflicht = c.expedientRequired;
+        TFLogIn dialog(&host);
         dialog.show();
-        dialog.UserBox->setEditText(c.user);
-        dialog.PasswortEdit->setText(c.password);
-        dialog.ExpedientBox->setEditText(c.expedient);
-        QTest::mouseClick(dialog.LogOnBtn, Qt::LeftButton);
+        Control<QComboBox>(&dialog, "UserBox")->setEditText(c.user);
+        Control<QLineEdit>(&dialog, "PasswortEdit")->setText(c.password);
+        Control<QComboBox>(&dialog, "ExpedientBox")->setEditText(c.expedient);
+        QTest::mouseClick(Control<QPushButton>(&dialog, "LogOnBtn"), Qt::LeftButton);
         EXPECT_EQ(MessageBox::ShownTexts(), c.shown);
         EXPECT_NE(dialog.result(), QDialog::Accepted);
+        QWidget* focused = Control<QWidget>(&dialog, c.focused);
+        EXPECT_TRUE(dialog.focusWidget() == focused || focused->isAncestorOf(dialog.focusWidget()));
     }
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_TRUE(UserList.empty());
+    EXPECT_TRUE(UserList().empty());
 }
 
 TEST_F(LoginDialog, UserSwitchReplacesTheUserOnlyOnSuccess) {
@@ -178,16 +189,16 @@ TEST_F(LoginDialog, UserSwitchReplacesTheUserOnlyOnSuccess) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(window->isVisible());
 
-    dialog->UserBox->setEditText(QStringLiteral("zweiter"));
-    dialog->PasswortEdit->setText(QStringLiteral("falsch"));
-    QTest::mouseClick(dialog->LogOnBtn, Qt::LeftButton);
+    Control<QComboBox>(dialog, "UserBox")->setEditText(QStringLiteral("zweiter"));
+    Control<QLineEdit>(dialog, "PasswortEdit")->setText(QStringLiteral("falsch"));
+    QTest::mouseClick(Control<QPushButton>(dialog, "LogOnBtn"), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(window->FUser.User, QStringLiteral("erster"));
     EXPECT_EQ(window->FHeader.Pwd, QStringLiteral("pw1"));
     EXPECT_EQ(CurrentUserNr, 0);
 
-    dialog->PasswortEdit->setText(QStringLiteral("pw2"));
-    QTest::mouseClick(dialog->LogOnBtn, Qt::LeftButton);
+    Control<QLineEdit>(dialog, "PasswortEdit")->setText(QStringLiteral("pw2"));
+    QTest::mouseClick(Control<QPushButton>(dialog, "LogOnBtn"), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->FUser.User, QStringLiteral("zweiter"));
@@ -216,7 +227,7 @@ TEST_F(LoginDialog, ClosingTheSwitchDialogWithYesEndsBothWindows) {
     ASSERT_TRUE(window->FInitialized);
     const QList<std::function<void(TFLogIn*)>> ways = {
         [](TFLogIn* dialog) { dialog->close(); },
-        [](TFLogIn* dialog) { QTest::keyClick(dialog->PasswortEdit, Qt::Key_Escape); },
+        [](TFLogIn* dialog) { QTest::keyClick(Control<QLineEdit>(dialog, "PasswortEdit"), Qt::Key_Escape); },
     };
     for (int way = 0; way < ways.size(); ++way) {
         SCOPED_TRACE(way);
@@ -240,19 +251,19 @@ TEST_F(LoginDialog, RestoringTheMinimisedDialogKeepsWhatWasTyped) {
     ini.WriteBool("User", "AutoSave", true);
     ini.WriteInteger("User", "LastUserBoxIndex", 0);
     auto window = StartWindow({"-LoadFromStarter"});
-    TFLogIn dialog;
+    TFLogIn dialog(window.get());
     dialog.show();
-    dialog.UserBox->setEditText(QStringLiteral("getippt"));
-    dialog.PasswortEdit->setText(QStringLiteral("geheim"));
+    Control<QComboBox>(&dialog, "UserBox")->setEditText(QStringLiteral("getippt"));
+    Control<QLineEdit>(&dialog, "PasswortEdit")->setText(QStringLiteral("geheim"));
     dialog.showMinimized();
     dialog.showNormal();
-    EXPECT_EQ(dialog.UserBox->currentText(), QStringLiteral("getippt"));
-    EXPECT_EQ(dialog.PasswortEdit->text(), QStringLiteral("geheim"));
+    EXPECT_EQ(Control<QComboBox>(&dialog, "UserBox")->currentText(), QStringLiteral("getippt"));
+    EXPECT_EQ(Control<QLineEdit>(&dialog, "PasswortEdit")->text(), QStringLiteral("geheim"));
     // Shown anew, the dialog starts again from the remembered user.
     dialog.hide();
     dialog.show();
-    EXPECT_EQ(dialog.UserBox->currentText(), QStringLiteral("user1"));
-    EXPECT_EQ(dialog.PasswortEdit->text(), QStringLiteral("pass1"));
+    EXPECT_EQ(Control<QComboBox>(&dialog, "UserBox")->currentText(), QStringLiteral("user1"));
+    EXPECT_EQ(Control<QLineEdit>(&dialog, "PasswortEdit")->text(), QStringLiteral("pass1"));
 }
 
 TEST_F(LoginDialog, AutomationUserSwitchShowsNoDialog) {
@@ -270,16 +281,16 @@ TEST_F(LoginDialog, AutomationUserSwitchShowsNoDialog) {
 TEST_F(LoginDialog, UserManagementReselectsAfterClosing) {
     StoreThreeUsers();
     auto window = StartWindow({"-LoadFromStarter"});
-    TFLogIn dialog;
+    TFLogIn dialog(window.get());
     dialog.show();
-    dialog.UserBox->setCurrentIndex(2);
+    Control<QComboBox>(&dialog, "UserBox")->setCurrentIndex(2);
     // The user management removes the third user while it is open.
     SetUserManagementRunner([](QWidget*) { DeleteUser(3); });
-    QTest::mouseClick(dialog.sBitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&dialog, "sBitBtn1"), Qt::LeftButton);
     SetUserManagementRunner({});
-    EXPECT_EQ(dialog.UserBox->count(), 2);
-    EXPECT_EQ(dialog.UserBox->currentIndex(), 0);
-    EXPECT_EQ(dialog.PasswortEdit->text(), QStringLiteral("pass1"));
+    EXPECT_EQ(Control<QComboBox>(&dialog, "UserBox")->count(), 2);
+    EXPECT_EQ(Control<QComboBox>(&dialog, "UserBox")->currentIndex(), 0);
+    EXPECT_EQ(Control<QLineEdit>(&dialog, "PasswortEdit")->text(), QStringLiteral("pass1"));
 }
 
 }  // namespace

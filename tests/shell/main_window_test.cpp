@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,9 +70,9 @@ TEST_F(MainWindowStart, StarterStartInTestModeReadsServerFromIni) {
     EXPECT_TRUE(TestMode);
     EXPECT_TRUE(LogMode);
     EXPECT_FALSE(window.TestModusLabel->isHidden());
-    ASSERT_TRUE(HalvexServer);
-    EXPECT_EQ(HalvexServer->Server, QStringLiteral("127.0.0.1:9999"));
-    EXPECT_FALSE(HalvexServer->Production);
+    ASSERT_TRUE(HalvexServer());
+    EXPECT_EQ(HalvexServer()->Server, QStringLiteral("127.0.0.1:9999"));
+    EXPECT_FALSE(HalvexServer()->Production);
     EXPECT_TRUE(window.FUserDir.endsWith(QStringLiteral("/Sundrel/")));
     // Log mode gives the window its log, which goes with it.
     ASSERT_NE(frmLog, nullptr);
@@ -95,7 +96,10 @@ TEST_F(MainWindowStart, ServiceErrorsAndOtherExceptionsAreShown) {
     ASSERT_EQ(MessageBox::ShownTexts().size(), 2);
     EXPECT_EQ(MessageBox::ShownTexts().at(0),
               QStringLiteral("Es wurde ein Fehler gemeldet: \r\n\nFehlertext: Kein Angebot\r\nFehlernummer: 5"));
-    EXPECT_EQ(MessageBox::ShownTexts().at(1), QStringLiteral("Bitte Datum angeben"));
+    EXPECT_EQ(MessageBox::ShownTexts().at(1), QStringLiteral("Bitte Datum angeben."));
+    // The standard display: the program's title as caption, the error icon.
+    EXPECT_EQ(MessageBox::ShownBoxes().at(1).kind, MessageBox::Error);
+    EXPECT_EQ(MessageBox::ShownBoxes().at(1).caption, QApplication::applicationDisplayName());
 }
 
 }  // namespace

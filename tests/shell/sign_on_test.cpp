@@ -3,6 +3,10 @@
 
 #include <QApplication>
 #include <QHostAddress>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "ui/exception_guard.h"
@@ -14,6 +18,7 @@
 #include "shell/sign_on.h"
 #include "shell/user_store.h"
 #include "standin/default_answers.h"
+#include "tests/support/control.h"
 #include "support/shell_fixture.h"
 #include "xmlclient/globales.h"
 
@@ -190,6 +195,26 @@ TEST_F(SignOn, RefusedCommandLineLoginEndsTheProgram) {
     EXPECT_TRUE(window->FHeader.Usr.isEmpty());
 }
 
+TEST_F(SignOn, ServiceErrorOnTheCommandLineCheckEndsTheProgram) {
+    server.SetHandler([](const standin::RecordedRequest& request) -> std::optional<standin::Reply> {
+        const QByteArray xml = request.XmlDocument();
+        if (xml.contains("typ=\"user\""))
+            return standin::AnswerAsAsked(xml, standin::Reply::ServiceError("205", "Passwort falsch").body);
+        return std::nullopt;
+    });
+    auto window = StartWindow({"-LoadFromStarter", "username=a", "passwort=falsch"});
+    window->show();
+    const QStringList shown = MessageBox::ShownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Fehlertext: Passwort falsch")));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Fehlernummer: 205")));
+    EXPECT_EQ(shown[1], QStringLiteral("Anmeldung nicht erfolgreich. Das Programm wird beendet."));
+    EXPECT_TRUE(window->Terminated());
+    EXPECT_FALSE(window->FInitialized);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(RequestKinds(), QStringList({"user"}));
+}
+
 TEST_F(SignOn, UnreachableServiceRefusesTheLogin) {
     server.Stop();
     auto window = StartWindow({"-LoadFromStarter", "username=a", "passwort=b"});
@@ -200,9 +225,9 @@ TEST_F(SignOn, UnreachableServiceRefusesTheLogin) {
 
 TEST_F(SignOn, DialogLoginStoresAndSignsOnTheUser) {
     WhenLoginDialogShows([](TFLogIn* dialog) {
-        QTest::keyClicks(dialog->UserBox->lineEdit(), QStringLiteral("agent9"));
-        QTest::keyClicks(dialog->PasswortEdit, QStringLiteral("dialogpasswort"));
-        QTest::mouseClick(dialog->LogOnBtn, Qt::LeftButton);
+        QTest::keyClicks(Control<QComboBox>(dialog, "UserBox")->lineEdit(), QStringLiteral("agent9"));
+        QTest::keyClicks(Control<QLineEdit>(dialog, "PasswortEdit"), QStringLiteral("dialogpasswort"));
+        QTest::mouseClick(Control<QPushButton>(dialog, "LogOnBtn"), Qt::LeftButton);
     });
     auto window = StartWindow({"-LoadFromStarter"});
     window->InitSession();
@@ -217,8 +242,8 @@ TEST_F(SignOn, DialogLoginStoresAndSignsOnTheUser) {
     EXPECT_EQ(RequestKinds().first(), QStringLiteral("user"));
     EXPECT_EQ(Seen().front().ver, "1.0");   // the dialog's request carries the whole session header
     LoadUserList();
-    ASSERT_EQ(UserList.size(), 1u);
-    EXPECT_EQ(UserList[0].Password, QStringLiteral("dialogpasswort"));
+    ASSERT_EQ(UserList().size(), 1u);
+    EXPECT_EQ(UserList()[0].Password, QStringLiteral("dialogpasswort"));
     EXPECT_EQ(window->pcQVDData->count(), 1);
     EXPECT_EQ(window->pcKVXData->count(), 1);
 }
@@ -226,16 +251,16 @@ TEST_F(SignOn, DialogLoginStoresAndSignsOnTheUser) {
 TEST_F(SignOn, RefusedDialogLoginShowsBothTexts) {
     RefuseUsers([](const QByteArray&, const QByteArray& pwd) { return pwd == "falsch"; });
     WhenLoginDialogShows([](TFLogIn* dialog) {
-        dialog->UserBox->setEditText(QStringLiteral("agent"));
-        dialog->PasswortEdit->setText(QStringLiteral("falsch"));
-        QTest::mouseClick(dialog->LogOnBtn, Qt::LeftButton);
+        Control<QComboBox>(dialog, "UserBox")->setEditText(QStringLiteral("agent"));
+        Control<QLineEdit>(dialog, "PasswortEdit")->setText(QStringLiteral("falsch"));
+        QTest::mouseClick(Control<QPushButton>(dialog, "LogOnBtn"), Qt::LeftButton);
         // The dialog stays open after the refusal; the user then closes it.
         EXPECT_TRUE(dialog->isVisible());
         dialog->reject();
     });
     auto window = StartWindow({"-LoadFromStarter"});
     window->InitSession();
-    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Anmeldung nicht erfolgreich",
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Anmeldung nicht erfolgreich.",
                                                      "Anmeldung nicht erfolgreich. Das Programm wird beendet."}));
     EXPECT_FALSE(window->FInitialized);
     EXPECT_TRUE(window->Terminated());
@@ -314,7 +339,7 @@ TEST_F(SignOn, UnreachableCertificateHostLeavesNoList) {
     ini.WriteString("Sicherungsscheine", "Host", "127.0.0.1:1");
     auto window = StartWindow({"-LoadFromStarter", "test", "username=a", "passwort=b"});
     Guarded([&] { window->InitSession(); });
-    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Fehler: Der Update-Server ist nicht erreichbar"}));
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Fehler: Der Update-Server ist nicht erreichbar."}));
     EXPECT_TRUE(window->FInitialized);
     EXPECT_FALSE(window->FSicherungsscheine);
     EXPECT_EQ(window->pcKVXData->count(), 1);

@@ -23,12 +23,12 @@ protected:
         savedDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QDir(dir.path()).filePath("data").toUtf8());
         SetProgramFilePathForTests(QDir(dir.path()).filePath("halvex.exe"));
-        UserList.clear();
+        ResetUserList();
     }
     void TearDown() override {
         SetProgramFilePathForTests({});
         qputenv("XDG_DATA_HOME", savedDataHome);
-        UserList.clear();
+        ResetUserList();
     }
     QByteArray FileBytes() const {
         QFile file(ProgramIniPath());
@@ -102,14 +102,14 @@ TEST_F(UserStore, SavedUsersReadBackAndNoPasswordStandsInTheClear) {
     LoadUserList();
     EXPECT_EQ(SaveUser(QStringLiteral("agent2"), QStringLiteral("pw2"), -1, QString(), QString()), 2);
     LoadUserList();
-    ASSERT_EQ(UserList.size(), 2u);
-    EXPECT_EQ(UserList[0].Nr, 1);
-    EXPECT_EQ(UserList[0].User, QStringLiteral("agent1"));
-    EXPECT_EQ(UserList[0].Password, k30);   // not cut
-    EXPECT_EQ(UserList[0].BoUser, QStringLiteral("bo1"));
-    EXPECT_EQ(UserList[0].BoPassword, QStringLiteral("bopass1"));
-    EXPECT_EQ(UserList[1].Password, QStringLiteral("pw2"));
-    EXPECT_EQ(UserList[1].BoPassword, QString());
+    ASSERT_EQ(UserList().size(), 2u);
+    EXPECT_EQ(UserList()[0].Nr, 1);
+    EXPECT_EQ(UserList()[0].User, QStringLiteral("agent1"));
+    EXPECT_EQ(UserList()[0].Password, k30);   // not cut
+    EXPECT_EQ(UserList()[0].BoUser, QStringLiteral("bo1"));
+    EXPECT_EQ(UserList()[0].BoPassword, QStringLiteral("bopass1"));
+    EXPECT_EQ(UserList()[1].Password, QStringLiteral("pw2"));
+    EXPECT_EQ(UserList()[1].BoPassword, QString());
 
     const QByteArray file = FileBytes();
     EXPECT_FALSE(file.contains(k30.toLatin1()));
@@ -127,20 +127,20 @@ TEST_F(UserStore, ClearEntriesOfEarlierVersionsAreReadAndRewrittenProtected) {
     WriteIni("[User-Management]\r\nUser1=alt\r\nPW1=klartext\r\nUser2=zwei\r\nPW2=HXP1:kaputt\r\n"
              "[User-ManagementBackoffice]\r\nBUser1=boalt\r\nBPW1=boklar\r\n");
     LoadUserList();
-    ASSERT_EQ(UserList.size(), 2u);
-    EXPECT_EQ(UserList[0].Password, QStringLiteral("klartext"));
-    EXPECT_EQ(UserList[0].BoPassword, QStringLiteral("boklar"));
-    EXPECT_EQ(UserList[1].Password, QString());   // broken value: empty, no crash
+    ASSERT_EQ(UserList().size(), 2u);
+    EXPECT_EQ(UserList()[0].Password, QStringLiteral("klartext"));
+    EXPECT_EQ(UserList()[0].BoPassword, QStringLiteral("boklar"));
+    EXPECT_EQ(UserList()[1].Password, QString());   // broken value: empty, no crash
 
     EXPECT_EQ(SaveUser(QStringLiteral("neu"), QStringLiteral("pw3"), -1, QString(), QString()), 3);
     const QByteArray file = FileBytes();
     EXPECT_FALSE(file.contains("klartext"));
     EXPECT_FALSE(file.contains("boklar"));
     LoadUserList();
-    ASSERT_EQ(UserList.size(), 3u);
-    EXPECT_EQ(UserList[0].Password, QStringLiteral("klartext"));
-    EXPECT_EQ(UserList[0].BoPassword, QStringLiteral("boklar"));
-    EXPECT_EQ(UserList[2].Password, QStringLiteral("pw3"));
+    ASSERT_EQ(UserList().size(), 3u);
+    EXPECT_EQ(UserList()[0].Password, QStringLiteral("klartext"));
+    EXPECT_EQ(UserList()[0].BoPassword, QStringLiteral("boklar"));
+    EXPECT_EQ(UserList()[2].Password, QStringLiteral("pw3"));
 }
 
 TEST_F(UserStore, NumbersFollowTheLastKey) {
@@ -167,7 +167,7 @@ TEST_F(UserStore, NumbersFollowTheLastKey) {
         LoadUserList();
         EXPECT_LT(timer.elapsed(), 2000);
         QList<int> numbers;
-        for (const TUserManagementRec& rec : UserList)
+        for (const TUserManagementRec& rec : UserList())
             numbers << rec.Nr;
         EXPECT_EQ(numbers, c.numbers);
     }
@@ -179,7 +179,7 @@ TEST_F(UserStore, NewUserAfterAGapGetsTheNextNumber) {
     EXPECT_EQ(SaveUser(QStringLiteral("d"), QStringLiteral("z"), -1, QString(), QString()), 4);
     LoadUserList();
     EXPECT_EQ(FindUserByNr(4), 2);
-    EXPECT_EQ(UserList[2].User, QStringLiteral("d"));
+    EXPECT_EQ(UserList()[2].User, QStringLiteral("d"));
 }
 
 TEST_F(UserStore, FindUserNeedsNameAndPassword) {
@@ -190,8 +190,8 @@ TEST_F(UserStore, FindUserNeedsNameAndPassword) {
     LoadUserList();
     SaveUser(longName, QStringLiteral("lang"), -1, QString(), QString());
     LoadUserList();
-    ASSERT_EQ(UserList.size(), 3u);
-    EXPECT_EQ(UserList[2].User.size(), 100);
+    ASSERT_EQ(UserList().size(), 3u);
+    EXPECT_EQ(UserList()[2].User.size(), 100);
 
     EXPECT_EQ(FindUser(QStringLiteral("agent"), QStringLiteral("eins")), 0);
     EXPECT_EQ(FindUser(QStringLiteral("agent"), k30), 1);
@@ -214,8 +214,8 @@ TEST_F(UserStore, DeleteUserRemovesItsKeysAndHiddenOperators) {
     EXPECT_TRUE(ini.SectionExists("FHM2"));
     EXPECT_FALSE(FileBytes().contains("PW1=x"));   // the file was rewritten: no clear password left
     LoadUserList();
-    ASSERT_EQ(UserList.size(), 1u);
-    EXPECT_EQ(UserList[0].Password, QStringLiteral("x"));
+    ASSERT_EQ(UserList().size(), 1u);
+    EXPECT_EQ(UserList()[0].Password, QStringLiteral("x"));
 }
 
 TEST_F(UserStore, LastUserSettings) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <QApplication>
+
 #include "platform/errors.h"
 #include "ui/exception_guard.h"
 #include "ui/message_box.h"
@@ -45,13 +47,14 @@ TEST_F(ExceptionGuardTest, WithoutADisplayTheStandardErrorBoxShowsTheMessage) {
     EXPECT_FALSE(Guarded([] { throw PlatformError(QStringLiteral("Fehler: Der Update-Server ist nicht erreichbar")); }));
     ASSERT_EQ(MessageBox::ShownBoxes().size(), 1);
     EXPECT_EQ(MessageBox::ShownBoxes()[0].kind, MessageBox::Error);
-    EXPECT_EQ(MessageBox::ShownBoxes()[0].text, QStringLiteral("Fehler: Der Update-Server ist nicht erreichbar"));
+    EXPECT_EQ(MessageBox::ShownBoxes()[0].text, QStringLiteral("Fehler: Der Update-Server ist nicht erreichbar."));
+    EXPECT_EQ(MessageBox::ShownBoxes()[0].caption, QApplication::applicationDisplayName());
 }
 
 TEST_F(ExceptionGuardTest, ADisplayThatFailsFallsBackToTheStandardBoxWithTheOriginalError) {
     SetExceptionDisplay([](const std::exception_ptr&) { throw std::runtime_error("Anzeige kaputt"); });
     EXPECT_FALSE(Guarded([] { throw PlatformError(QStringLiteral("Ursprung")); }));
-    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("Ursprung")});
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("Ursprung.")});
 }
 
 TEST_F(ExceptionGuardTest, EmptyDisplayRestoresTheStandardOne) {
@@ -61,7 +64,7 @@ TEST_F(ExceptionGuardTest, EmptyDisplayRestoresTheStandardOne) {
     SetExceptionDisplay({});
     HandleException(std::make_exception_ptr(PlatformError("b")));
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{"b"});
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{"b."});
 }
 
 }  // namespace

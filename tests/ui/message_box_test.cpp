@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include "platform/errors.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 
@@ -25,6 +28,30 @@ TEST_F(MessageBoxTest, QueuedAnswersAreTakenInOrderThenTheDefault) {
     EXPECT_FALSE(MessageBox::Confirm(QStringLiteral("vier?")));
     EXPECT_EQ(MessageBox::ShownTexts(),
               (QStringList{"eins?", "zwei?", "drei?", "vier?"}));
+}
+
+TEST(StandardErrorText, AddsAFinalFullStopWhenThereIsNone) {
+    const struct { const char* text; const char* shown; } cases[] = {
+        {"Fehler: Der Update-Server ist nicht erreichbar", "Fehler: Der Update-Server ist nicht erreichbar."},
+        {"Anmeldung nicht erfolgreich.", "Anmeldung nicht erfolgreich."},
+        {"wenden Sie sich bitte an den Support. ", "wenden Sie sich bitte an den Support. "},
+        {"Der Updater läuft bereits!", "Der Updater läuft bereits!."},
+        {"Zeile eins\r\nZeile zwei", "Zeile eins\r\nZeile zwei."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StandardErrorText(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
+}
+
+TEST_F(MessageBoxTest, TheStandardErrorDisplayHasTheProgramsTitleAndTheErrorIcon) {
+    const QString title = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName(QStringLiteral("HalvexPelora - Desktop"));
+    MessageBox::ShowStandardError(QStringLiteral("Bitte ein Datum angeben"));
+    QApplication::setApplicationDisplayName(title);
+    ASSERT_EQ(MessageBox::ShownBoxes().size(), 1);
+    EXPECT_EQ(MessageBox::ShownBoxes()[0].kind, MessageBox::Error);   // shown with the critical icon
+    EXPECT_EQ(MessageBox::ShownBoxes()[0].caption, QStringLiteral("HalvexPelora - Desktop"));
+    EXPECT_EQ(MessageBox::ShownBoxes()[0].text, QStringLiteral("Bitte ein Datum angeben."));
 }
 
 TEST_F(MessageBoxTest, AnOkBoxUsesUpOneQueuedAnswer) {

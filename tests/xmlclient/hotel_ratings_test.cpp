@@ -9,8 +9,8 @@ namespace {
 
 class HotelRatings : public ::testing::Test {
 protected:
-    void SetUp() override { Hotelbewertungen.clear(); }
-    void TearDown() override { Hotelbewertungen.clear(); }
+    void SetUp() override { ResetHotelbewertungen(); }
+    void TearDown() override { ResetHotelbewertungen(); }
 
     static void Add(int gid, int ovr, int cnt)
     {
@@ -18,7 +18,7 @@ protected:
         rec.Gid = gid;
         rec.Ovr = ovr;
         rec.Cnt = cnt;
-        Hotelbewertungen.push_back(rec);
+        Hotelbewertungen().push_back(rec);
     }
 };
 
@@ -29,8 +29,8 @@ TEST_F(HotelRatings, ParseEvaluationsReadsEachLineOfABlock)
     ParseEvaluations(QString::fromLatin1(file.readAll()), 26, kBewertungNurHotel);
 
     // The vote line is skipped; the hotel without a block gets no record.
-    ASSERT_EQ(Hotelbewertungen.size(), 2u);
-    const THotelbewertungsRec& a = Hotelbewertungen[0];
+    ASSERT_EQ(Hotelbewertungen().size(), 2u);
+    const THotelbewertungsRec& a = Hotelbewertungen()[0];
     EXPECT_EQ(a.Tsc, 26);
     EXPECT_EQ(a.Kind, kBewertungNurHotel);
     EXPECT_EQ(a.Gid, 501);
@@ -43,8 +43,8 @@ TEST_F(HotelRatings, ParseEvaluationsReadsEachLineOfABlock)
     EXPECT_EQ(a.Fod, 79);
     EXPECT_EQ(a.Rom, 0);
     EXPECT_EQ(a.Lsr, 0);
-    EXPECT_EQ(Hotelbewertungen[1].Gid, 503);
-    EXPECT_EQ(Hotelbewertungen[1].Fod, 0);   // absent attribute
+    EXPECT_EQ(Hotelbewertungen()[1].Gid, 503);
+    EXPECT_EQ(Hotelbewertungen()[1].Fod, 0);   // absent attribute
 }
 
 TEST_F(HotelRatings, BlockBoundaries)
@@ -65,17 +65,17 @@ TEST_F(HotelRatings, BlockBoundaries)
                      1, kBewertungPauschal);
     ParseEvaluations(QStringLiteral("<evaluation gid=\"9\">\n<rating ovr=\"70\" cnt=\"3\" />\n</evaluation>"), 26,
                      kBewertungAutoreise);
-    ASSERT_EQ(Hotelbewertungen.size(), 4u);
-    EXPECT_EQ(Hotelbewertungen[0].Gid, 7);
-    EXPECT_EQ(Hotelbewertungen[0].Ovr, 0);
-    EXPECT_EQ(Hotelbewertungen[0].Cnt, 0);
-    EXPECT_EQ(Hotelbewertungen[1].Ovr, 90);
-    EXPECT_EQ(Hotelbewertungen[1].Cnt, 0);   // not a number
-    EXPECT_EQ(Hotelbewertungen[2].Gid, 8);
-    EXPECT_EQ(Hotelbewertungen[2].Ovr, 50);
-    EXPECT_EQ(Hotelbewertungen[3].Gid, 9);
-    EXPECT_EQ(Hotelbewertungen[3].Tsc, 26);
-    EXPECT_EQ(Hotelbewertungen[3].Kind, kBewertungAutoreise);
+    ASSERT_EQ(Hotelbewertungen().size(), 4u);
+    EXPECT_EQ(Hotelbewertungen()[0].Gid, 7);
+    EXPECT_EQ(Hotelbewertungen()[0].Ovr, 0);
+    EXPECT_EQ(Hotelbewertungen()[0].Cnt, 0);
+    EXPECT_EQ(Hotelbewertungen()[1].Ovr, 90);
+    EXPECT_EQ(Hotelbewertungen()[1].Cnt, 0);   // not a number
+    EXPECT_EQ(Hotelbewertungen()[2].Gid, 8);
+    EXPECT_EQ(Hotelbewertungen()[2].Ovr, 50);
+    EXPECT_EQ(Hotelbewertungen()[3].Gid, 9);
+    EXPECT_EQ(Hotelbewertungen()[3].Tsc, 26);
+    EXPECT_EQ(Hotelbewertungen()[3].Kind, kBewertungAutoreise);
 }
 
 TEST_F(HotelRatings, RecordValuesAreReadAsGetAttrIntReadsThem)
@@ -98,22 +98,22 @@ TEST_F(HotelRatings, RecordValuesAreReadAsGetAttrIntReadsThem)
     const char* names[] = {"ovr", "cnt", "emf", "htl", "svc", "loc", "fod"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
-        Hotelbewertungen.clear();
+        ResetHotelbewertungen();
         const QString text = QString::fromLatin1(line);
         ParseEvaluations(QStringLiteral("<evaluation gid=\"3\">\r\n") + text + QStringLiteral("\r\n</evaluation>"), 1,
                          kBewertungPauschal);
-        ASSERT_EQ(Hotelbewertungen.size(), 1u);
-        const THotelbewertungsRec& r = Hotelbewertungen[0];
+        ASSERT_EQ(Hotelbewertungen().size(), 1u);
+        const THotelbewertungsRec& r = Hotelbewertungen()[0];
         const int got[] = {r.Ovr, r.Cnt, r.Emf, r.Htl, r.Svc, r.Loc, r.Fod};
         for (size_t k = 0; k < std::size(names); ++k)
             EXPECT_EQ(got[k], GetAttrInt(text, QString::fromLatin1(names[k]))) << names[k];
 
         // The same line as the block's start line gives its gid.
-        Hotelbewertungen.clear();
+        ResetHotelbewertungen();
         const QString start = QStringLiteral("<evaluation ") + text;
         ParseEvaluations(start + QStringLiteral("\r\n<rating />"), 1, kBewertungPauschal);
-        ASSERT_EQ(Hotelbewertungen.size(), 1u);
-        EXPECT_EQ(Hotelbewertungen[0].Gid, GetAttrInt(start, QStringLiteral("gid")));
+        ASSERT_EQ(Hotelbewertungen().size(), 1u);
+        EXPECT_EQ(Hotelbewertungen()[0].Gid, GetAttrInt(start, QStringLiteral("gid")));
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(HotelRatings, OverallRatingIsTheCountWeightedAverageRoundedUp)
         {{{90, 20000000}, {95, 20000000}}, 93},   // sums beyond 32 bits
     };
     for (const Case& c : cases) {
-        Hotelbewertungen.clear();
+        ResetHotelbewertungen();
         Add(2, 10, 50);   // another hotel never counts
         for (const auto& [ovr, cnt] : c.records)
             Add(1, ovr, cnt);
@@ -158,7 +158,7 @@ TEST_F(HotelRatings, SingleRatingComesFromTheFirstRecordWithRatings)
     rec.Svc = 70;
     rec.Loc = 60;
     rec.Fod = 50;
-    Hotelbewertungen.push_back(rec);
+    Hotelbewertungen().push_back(rec);
     Add(1, 10, 3);   // a later record of the same hotel is not looked at
 
     GetHotelbewertung(1, r);

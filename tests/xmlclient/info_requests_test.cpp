@@ -36,27 +36,15 @@ QByteArray ExpectedBody(const char* typ, const char* sub, const char* opt, const
            typ + "\" sub=\"" + sub + "\" opt=\"" + opt + "\" toc=\"" + toc + "\">\r\n</info>\r\n</VembaXmlRequest>";
 }
 
-class InfoRequests : public ::testing::Test {
+class InfoRequests : public StandinService {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.Start(0));
-        saved = std::move(HalvexServer);
-        HalvexServer = std::make_unique<THalvexServer>();
-        HalvexServer->SetServer(server.HostPort());
-        HalvexServer->SetScript(QStringLiteral("vembaxml.php"));
-        HalvexServer->SetZipped(false);
+        StandinService::SetUp();
+        HalvexServer()->SetZipped(false);
         UserCfg.clear();
         UserID.clear();
     }
-    void TearDown() override
-    {
-        server.Stop();
-        HalvexServer = std::move(saved);
-    }
-
-    standin::Server server;
-    std::unique_ptr<THalvexServer> saved;
 };
 
 TEST_F(InfoRequests, BuildInfoXMLWritesTheHeaderAsGiven)
@@ -250,7 +238,7 @@ TEST_F(InfoRequests, StandInSignOnAnswersFitTheParsers)
 {
     // The demo catalogue, compressed as a zipped client asks for it.
     server.SetDefaultAnswers(true);
-    HalvexServer->SetZipped(true);
+    HalvexServer()->SetZipped(true);
     THalvexHeader header = InfoHeader();
     header.Pwd = QStringLiteral("geheim");
     header.Enc = QStringLiteral("gzip");

@@ -375,21 +375,12 @@ TEST(ParseQVDResponse, ExistingListsAreAddedTo)
 
 // The stand-in's booking answers, sent through the transport and read by the parsers; compressed
 // answers are asked for, so the form-encoded admin request must be recognised as asking too.
-class StandInBookingAnswers : public ::testing::Test {
+class StandInBookingAnswers : public StandinService {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.Start(0));
+        StandinService::SetUp();
         server.SetDefaultAnswers(true);
-        saved = std::move(HalvexServer);
-        HalvexServer = std::make_unique<THalvexServer>();
-        HalvexServer->SetServer(server.HostPort());
-        HalvexServer->SetScript(QStringLiteral("vembaxml.php"));
-    }
-    void TearDown() override
-    {
-        server.Stop();
-        HalvexServer = std::move(saved);
     }
 
     static THalvexHeader Header(const char* typ)
@@ -405,9 +396,6 @@ protected:
         GetHalvexXML(ToWire(body), 0, answer);
         return answer;
     }
-
-    standin::Server server;
-    std::unique_ptr<THalvexServer> saved;
 };
 
 TEST_F(StandInBookingAnswers, FillThenSendTheMask)

@@ -56,27 +56,7 @@ QByteArray EmptyPage(int rcc = 0)
            QByteArray::number(rcc) + "\" itc=\"0\">\r\n</search>\r\n</VembaXmlResponse>\r\n";
 }
 
-class SearchRequests : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.Start(0));
-        saved = std::move(HalvexServer);
-        HalvexServer = std::make_unique<THalvexServer>();
-        HalvexServer->SetServer(server.HostPort());
-        HalvexServer->SetScript(QStringLiteral("vembaxml.php"));
-        Hotelbewertungen.clear();
-    }
-    void TearDown() override
-    {
-        HalvexServer = std::move(saved);
-        Hotelbewertungen.clear();
-        PageSize = 25;
-    }
-
-    standin::Server server;
-    std::unique_ptr<THalvexServer> saved;
-};
+using SearchRequests = StandinService;
 
 // ---------------------------------------------------------------------------------------------
 // The request bytes
@@ -208,9 +188,9 @@ TEST_F(SearchRequests, ItemsAreNumberedFromTheNavigationStart)
     EXPECT_EQ(result.ObjectAs<TVembaList>(3)->GetValue(QStringLiteral("zhc")), QStringLiteral("TFS"));
 
     // The ratings of the page, remembered with its start.
-    ASSERT_EQ(Hotelbewertungen.size(), 2u);
-    EXPECT_EQ(Hotelbewertungen[0].Tsc, 26);
-    EXPECT_EQ(Hotelbewertungen[0].Gid, 501);
+    ASSERT_EQ(Hotelbewertungen().size(), 2u);
+    EXPECT_EQ(Hotelbewertungen()[0].Tsc, 26);
+    EXPECT_EQ(Hotelbewertungen()[0].Gid, 501);
     EXPECT_EQ(GetGesamtbewertung(501), 84);
 }
 
@@ -233,7 +213,7 @@ TEST_F(SearchRequests, KindAndRatingsFollowTheSearchTyp)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typ);
-        Hotelbewertungen.clear();
+        ResetHotelbewertungen();
         THalvexSearchParams p = SampleParams(c.typ, "all", "detail");
         p.ItemTag = QStringLiteral("<item");
         TNavigation nav{1, 25, 0};
@@ -243,10 +223,10 @@ TEST_F(SearchRequests, KindAndRatingsFollowTheSearchTyp)
         ASSERT_EQ(result.Count(), 1);
         EXPECT_EQ(result.ObjectAs<TVembaList>(0)->Kind, c.kind);
         if (c.ratingKind < 0) {
-            EXPECT_TRUE(Hotelbewertungen.empty());
+            EXPECT_TRUE(Hotelbewertungen().empty());
         } else {
-            ASSERT_EQ(Hotelbewertungen.size(), 1u);
-            EXPECT_EQ(Hotelbewertungen[0].Kind, c.ratingKind);
+            ASSERT_EQ(Hotelbewertungen().size(), 1u);
+            EXPECT_EQ(Hotelbewertungen()[0].Kind, c.ratingKind);
         }
     }
 }
@@ -403,7 +383,7 @@ TEST(SearchItems, TripsOfAHotel)
 
 TEST(SearchObjects, NewObjectsStartOnTheFirstPage)
 {
-    PageSize = 17;
+    SetPageSize(17);
     TVembaSearch hotels;
     TVembaCharterSearch charters;
     TVembaFlexduoSearch leg;
@@ -420,7 +400,7 @@ TEST(SearchObjects, NewObjectsStartOnTheFirstPage)
     ASSERT_TRUE(hotels.Hotels);
     ASSERT_TRUE(charters.Charters);
     EXPECT_EQ(leg.Charters->Count(), 0);
-    PageSize = 25;
+    ResetPageSize();
 
     TVembaCharterEntry entry;
     EXPECT_FALSE(entry.Verify);
@@ -488,7 +468,7 @@ TEST_F(SearchRequests, StandInCatalogueServesADemoSearch)
     ASSERT_EQ(hotels.Count(), 4);
     EXPECT_EQ(nav.Tmc, 4);
     EXPECT_GT(nav.Rcc, 4);
-    EXPECT_FALSE(Hotelbewertungen.empty());
+    EXPECT_FALSE(Hotelbewertungen().empty());
     const TVembaList* hotel = hotels.ObjectAs<TVembaList>(0);
     const int gid = hotel->GetValue(QStringLiteral("gid")).toInt();
     EXPECT_TRUE(HasHotelbewertung(gid));
@@ -508,7 +488,7 @@ TEST_F(SearchRequests, StandInCatalogueServesADemoSearch)
     t.CodeXml = QStringLiteral("<code htc=\"%1\" svc=\"%2\" gid=\"%3\" tmt=\"\" hki=\"\"/>")
                     .arg(hotel->GetValue(QStringLiteral("htc")), hotel->GetValue(QStringLiteral("svc")),
                          hotel->GetValue(QStringLiteral("gid")));
-    t.NavigationXml = NavigationXml(1, PageSize, 20);
+    t.NavigationXml = NavigationXml(1, PageSize(), 20);
     QString answer;
     GetHalvexXML(ToWire(BuildSearchXML(t)), 0, answer);
     TObjectList trips;

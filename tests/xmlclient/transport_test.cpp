@@ -4,6 +4,7 @@
 #include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "standin/standin_server.h"
+#include "tests/xmlclient/support/xmlclient_support.h"
 #include "xmlclient/envelope.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/halvex_server.h"
@@ -71,15 +72,11 @@ QByteArray SearchRequest(const QString& enc, const QString& hotelName = QString:
     return ToWire(SearchEnvelope(Header(enc), "<search kind=\"hotel\"><hotel hnm=\"" + hotelName + "\"/></search>"));
 }
 
-class Transport : public ::testing::Test {
+class Transport : public StandinService {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.Start(0));
-        HalvexServer = std::make_unique<THalvexServer>();
-        HalvexServer->SetServer(server.HostPort());
-        HalvexServer->SetScript("vembaxml.php");
-        LogMode = false;
+        StandinService::SetUp();
         MessageBox::ClearShown();
         ASSERT_TRUE(workDir.isValid());
         oldDir = QDir::currentPath();
@@ -88,10 +85,7 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(oldDir);
-        HalvexServer.reset();
-        LogMode = false;
-        SetLogSink(nullptr);
-        server.Stop();
+        StandinService::TearDown();
         MessageBox::ClearShown();
     }
     void EnterLogMode()
@@ -100,7 +94,6 @@ protected:
         SetLogSink(&log);
     }
 
-    standin::Server server;
     RecordingLog log;
     QTemporaryDir workDir;
     QString oldDir;

@@ -20,21 +20,7 @@ void FillFamily(TVembaPersonen& persons)
     persons.Add(3, QStringLiteral("K"), QStringLiteral("KIND"), QStringLiteral("K"), QStringLiteral("8"));
 }
 
-class VerifyRequest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.Start(0));
-        saved = std::move(HalvexServer);
-        HalvexServer = std::make_unique<THalvexServer>();
-        HalvexServer->SetServer(server.HostPort());
-        HalvexServer->SetScript(QStringLiteral("vembaxml.php"));
-    }
-    void TearDown() override { HalvexServer = std::move(saved); }
-
-    standin::Server server;
-    std::unique_ptr<THalvexServer> saved;
-};
+using VerifyRequest = StandinService;
 
 TEST_F(VerifyRequest, PriceCheckSendsTravellersInListOrder)
 {

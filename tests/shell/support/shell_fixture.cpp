@@ -63,7 +63,7 @@ void ShellEnvironment::SetUp() {
     SetInternetOfflineForTests(0);
     SetProgramStatusPauseForTests(0);
     MessageBox::ClearShown();
-    UserList.clear();
+    ResetUserList();
     CurrentUserNr = 0;
     ASSERT_TRUE(server.Start(0));
     server.SetDefaultAnswers(true);
@@ -85,7 +85,7 @@ void ShellEnvironment::TearDown() {
     SetProgramFilePathForTests({});
     SetProgramStatusPauseForTests(100);
     qputenv("XDG_DATA_HOME", savedDataHome);
-    UserList.clear();
+    ResetUserList();
     CurrentUserNr = 0;
 }
 

@@ -4,6 +4,12 @@
 
 #include <QFile>
 
+#include "xmlclient/globales.h"
+#include "xmlclient/halvex_server.h"
+#include "xmlclient/hotel_ratings.h"
+#include "xmlclient/request_log.h"
+#include "xmlclient/search_requests.h"
+
 QByteArray FixtureBytes(const QString& relativePath) {
     QFile file(QStringLiteral(HALVEX_FIXTURES "/") + relativePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -32,4 +38,20 @@ QByteArray SampleRequestHead(const QByteArray& typ) {
 
 QByteArray SearchFixture(const char* name) {
     return FixtureBytes(QStringLiteral("search/") + QString::fromLatin1(name));
+}
+
+void StandinService::SetUp() {
+    ASSERT_TRUE(server.Start(0));
+    SetHalvexServer(std::make_unique<THalvexServer>());
+    HalvexServer()->SetServer(server.HostPort());
+    HalvexServer()->SetScript(QStringLiteral("vembaxml.php"));
+}
+
+void StandinService::TearDown() {
+    server.Stop();
+    ResetHalvexServer();
+    ResetPageSize();
+    ResetHotelbewertungen();
+    LogMode = false;
+    SetLogSink(nullptr);
 }
