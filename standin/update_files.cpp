@@ -11,6 +11,9 @@
 namespace standin {
 
 QByteArray MakeZip(const QList<ZipEntry>& entries) {
+    // libzip writes no file for an archive without entries: the empty archive is its end record alone.
+    if (entries.isEmpty())
+        return QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
     QTemporaryDir dir;
     if (!dir.isValid())
         return {};

@@ -52,6 +52,7 @@ QString DownloadText(const QString& url) {
 QByteArray DownloadTextBytes(const QString& url) {
     HttpRequest request = updateRequest(url);
     request.noCache = true;
+    request.maxBodyBytes = limits().maxTextBytes;
     const HttpResponse response = HttpClient::Perform(request);
     if (!response.Complete())
         throw PlatformError(UpdateServerUnreachableText());

@@ -28,7 +28,8 @@ inline constexpr const char* kUpdateAgent = "INetUpd";
 struct DownloadLimits {
     int stallSeconds = 120;
     qint64 maxBytes = qint64(1) << 30;
-    qint64 maxSmallFileBytes = 64 * 1024;
+    qint64 maxTextBytes = 1 << 20;         // the version file
+    qint64 maxSmallFileBytes = 64 * 1024;  // a signature
 };
 void SetDownloadLimits(const DownloadLimits& limits);
 DownloadLimits CurrentDownloadLimits();

@@ -354,15 +354,24 @@ void TfrmKVXStarterMain::UpdateStarter() {
         const QByteArray data = fetchSignedArchive(kStarterArchive, kStarterDownloadError);
         saveFile(archivePath, data);
         UpdateArchive archive(archivePath);
-        const std::optional<QByteArray> starter = archive.ExtractEntry(kStarterEntry);
+        // Streamed into a file under another name first and put in place whole, so that the client
+        // never swaps in half a file.
+        QSaveFile down(inFolder(kStarterDown));
+        if (!down.open(QIODevice::WriteOnly))
+            throw EOSError(QStringLiteral("%1: %2").arg(kStarterDown, down.errorString()));
+        const std::optional<qint64> written = archive.ExtractEntryTo(kStarterEntry, down);
         archive.Close();
-        if (!starter)
+        if (!written) {
+            down.cancelWriting();
             throw PlatformError(kStarterDownloadError.arg(QStringLiteral("Eintrag KVXstarter.exe fehlt")));
+        }
         // The client swaps in whatever is left here: an empty file would leave no starter at all.
-        if (starter->isEmpty())
+        if (*written == 0) {
+            down.cancelWriting();
             throw PlatformError(kStarterDownloadError.arg(QStringLiteral("Eintrag KVXstarter.exe ist leer")));
-        // Written whole under another name first, so that the client never swaps in half a file.
-        saveFile(inFolder(kStarterDown), *starter);
+        }
+        if (!down.commit())
+            throw EOSError(QStringLiteral("%1: %2").arg(kStarterDown, down.errorString()));
         QFile::setPermissions(inFolder(kStarterDown), kExecutable);
         FStarterUpdate = true;
     } catch (const std::exception& e) {

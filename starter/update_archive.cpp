@@ -1,5 +1,6 @@
 #include "starter/update_archive.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -260,13 +261,25 @@ void UpdateArchive::ExtractAll(const QString& folder) const {
 }
 
 std::optional<QByteArray> UpdateArchive::ExtractEntry(const QString& name) const {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ExtractEntryTo(name, buffer))
+        return std::nullopt;
+    return data;
+}
+
+std::optional<qint64> UpdateArchive::ExtractEntryTo(const QString& name, QIODevice& out) const {
     const QByteArray wanted = name.toUtf8();
     const zip_int64_t index = zip_name_locate(d->archive, wanted.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
     if (index < 0)
         return std::nullopt;
-    QByteArray data;
     qint64 budget = d->limits.maxUnpackedBytes;
-    readEntry(d->archive, zip_uint64_t(index), d->path, budget,
-              [&](const char* block, qsizetype size) { data.append(block, size); });
-    return data;
+    qint64 written = 0;
+    readEntry(d->archive, zip_uint64_t(index), d->path, budget, [&](const char* block, qsizetype size) {
+        if (out.write(block, size) != size)
+            throw EArchiveError(QStringLiteral("%1: %2").arg(name, out.errorString()));
+        written += size;
+    });
+    return written;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Update archives: the signature check and unpacking that never writes outside its folder.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -55,6 +56,8 @@ public:
     // The content of the entry whose name equals name without regard to case (within the limit);
     // nullopt when none does.
     std::optional<QByteArray> ExtractEntry(const QString& name) const;
+    // The same entry streamed into out; the bytes written, nullopt when there is no such entry.
+    std::optional<qint64> ExtractEntryTo(const QString& name, QIODevice& out) const;
     void Close();
 
 private:

@@ -134,7 +134,7 @@ TEST_F(Downloads, StatusOtherThan200GivesStatusTextAndNoWindow) {
 // way gives its own error text and never a half archive.
 TEST_F(Downloads, StalledCutAndEndlessTransfers) {
     const DownloadLimits saved = CurrentDownloadLimits();
-    SetDownloadLimits({1, 1 << 20, 64 * 1024});
+    SetDownloadLimits({1, 1 << 20, 4096, 64 * 1024});
     const QByteArray half(300000, 'a');
     const QString unreachable = QStringLiteral("Fehler: Der Update-Server ist nicht erreichbar");
     struct Case { const char* name; standin::Reply reply; QString raised; QString error; QByteArray stream; };
@@ -170,7 +170,8 @@ TEST_F(Downloads, StalledCutAndEndlessTransfers) {
         EXPECT_EQ(frmDownload, nullptr);
     }
     // The version file: any failed transfer is an unreachable server.
-    for (const standin::Reply& reply : {standin::Reply::Stall(), standin::Reply::Cut("KVXDE=3", 5000)}) {
+    for (const standin::Reply& reply : {standin::Reply::Stall(), standin::Reply::Cut("KVXDE=3", 5000),
+                                        standin::Reply::Endless("KVXDE=3.0.0.19\n")}) {
         server.Queue(reply);
         try {
             DownloadText(url("kvx/version.txt"));

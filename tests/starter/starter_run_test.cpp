@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -481,6 +483,45 @@ TEST(StarterBoxes, StayAboveTheStartersOwnWindows) {
     EXPECT_TRUE(box.isVisible());
     EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
     box.hide();
+}
+
+// The box as it really opens: the standard error display and the plain box, both above the
+// starter's own windows.
+TEST(StarterBoxes, StandardErrorDisplayAndPlainBoxAsTheyOpen) {
+    KeepBoxesOnTop();
+    struct Seen { QString title, text; QMessageBox::Icon icon = QMessageBox::NoIcon; bool onTop = false; };
+    QList<Seen> seen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible())
+                continue;
+            seen.append({box->windowTitle(), box->text(), box->icon(), bool(box->windowFlags() & Qt::WindowStaysOnTopHint)});
+            box->accept();
+        }
+    });
+    answer.start(10);
+    MessageBox::SetTestMode(false);
+    ShowStandardError(QStringLiteral("Fehler: Der Update-Server ist nicht erreichbar"));
+    ShowStandardError(QStringLiteral("Schon mit Punkt."));
+    ShowPlainMessage(QStringLiteral("Signatur ungültig"));
+    MessageBox::SetTestMode(true);
+    answer.stop();
+
+    ASSERT_EQ(seen.size(), 3);
+    const Seen expected[] = {
+        {"KVXStarter", "Fehler: Der Update-Server ist nicht erreichbar.", QMessageBox::Critical, true},
+        {"KVXStarter", "Schon mit Punkt.", QMessageBox::Critical, true},
+        {"KVXStarter", QString::fromUtf8("Signatur ungültig"), QMessageBox::NoIcon, true},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].title, expected[i].title);
+        EXPECT_EQ(seen[i].text, expected[i].text);
+        EXPECT_EQ(seen[i].icon, expected[i].icon);
+        EXPECT_TRUE(seen[i].onTop);
+    }
 }
 
 }  // namespace

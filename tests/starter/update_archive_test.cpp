@@ -154,6 +154,15 @@ TEST(ArchiveEntries, ArchivesPastTheirLimitsAreRefused) {
     }
 }
 
+TEST(ArchiveEntries, AnEmptyArchiveOpensAndUnpacksNothing) {
+    QTemporaryDir dir;
+    const QString path = writeZip(dir, QStringLiteral("Skins.zip"), {});
+    UpdateArchive archive(path);
+    EXPECT_TRUE(archive.EntryNames().isEmpty());
+    archive.ExtractAll(dir.filePath(QStringLiteral("Skins")));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Skins"))).isEmpty());
+}
+
 TEST(ArchiveEntries, StarterEntryIsFoundWithoutRegardToCase) {
     QTemporaryDir dir;
     const QString path = writeZip(dir, QStringLiteral("s.zip"), {{"kvxSTARTER.EXE", "new starter", 0755u, false}});
