@@ -1,24 +1,175 @@
 #pragma once
-// The search frame of a search tab.
-#include <QComboBox>
+// The search frame of a search tab: the search mask, one page per travel type with its result
+// grids, and the information pane. The frame reads its controls into a mask value, lets the search
+// controller run the requests and shows what comes back.
+#include <QDate>
+#include <QTimer>
 
+#include <functional>
+#include <memory>
+
+#include "search/result_frame.h"
+#include "search/search_controller.h"
 #include "shell/frame_factory.h"
 #include "shell/frame_host.h"
 
-class TframKVX : public TSearchFrameBase {
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class TWebPane;
+
+class TframKVX : public TSearchFrameBase, public ISearchView {
     Q_OBJECT
 public:
-    TframKVX(QWidget* parent, THalvexHost& host);
+    // transport: the page request (GetSearchResult when empty); tests hand their own.
+    TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transport = {});
+    ~TframKVX() override;
 
-    // Set-up of a new frame: the operator box from the main window's list.
     void Init() override;
-    // cmbVA := the operator codes of the main window's list (its first item is empty).
     void LoadVeranstalter() override;
-    // Applies a saved search to the mask; the mask and its search come with the search mask itself.
+    // Applying a saved search belongs to the price comparison and saved searches.
     void LoadRequest(const QString& text) override;
 
+    void SetMaskDefaults();
+    void ClearResults();
+    void ClearAuswahl();
+    void pbLeerenClick();
+    void pbSuchenClick();
+    // The search a page without results runs by itself (first through Autostart_Suche).
+    void AutoSearch();
+    void cmbVAExit(QWidget* field);
+    void dfPersonenExit();
+
+    // The mask as the search reads it.
+    TMaskState ReadMask() const;
+    // "today" of the mask defaults; the system date unless a test sets it.
+    void SetClock(std::function<QDate()> today) { FToday = std::move(today); }
+
+    TSearchController& Suche() { return FSearch; }
+    // The search objects the main window saves a search from.
+    TVembaSearch* SuchePauschal() const { return FSearch.SuchePauschal.get(); }
+    TVembaCharterSearch* SucheCharter() const { return FSearch.SucheCharter.get(); }
+    TVembaSearch* SucheNurHotel() const { return FSearch.SucheNurHotel.get(); }
+    TVembaSearch* SucheAutoreisen() const { return FSearch.SucheAutoreisen.get(); }
+
+    // The print list; null until the first offer is put into it.
+    std::unique_ptr<TVembaList> FDruckliste;
+
+    QTimer* Autostart_Suche = nullptr;
+    QTimer* ResizeTimer = nullptr;
+
+    // Mask.
+    QFrame* panMainIn = nullptr;
+    QFrame* panBasisSuche = nullptr;
+    QFrame* panStdAbflug = nullptr;
+    QFrame* panStdSuche = nullptr;
+    QFrame* panCharterSuche = nullptr;
+    QRadioButton* rbHinRueck = nullptr;
+    QRadioButton* rbCharterOneway = nullptr;
     QComboBox* cmbVA = nullptr;
+    QLineEdit* dfPersonen = nullptr;
+    QComboBox* cmbKind1 = nullptr;
+    QComboBox* cmbKind2 = nullptr;
+    QComboBox* cmbKind3 = nullptr;
+    QComboBox* cmbKind4 = nullptr;
+    QComboBox* cmbAbflughafen = nullptr;
+    QLineEdit* dfZielflughafen = nullptr;
+    QLineEdit* dfVon = nullptr;
+    QLineEdit* dfBis = nullptr;
+    QToolButton* sbKalVon = nullptr;
+    QToolButton* sbKalBis = nullptr;
+    QLineEdit* dfMin = nullptr;
+    QLineEdit* dfMax = nullptr;
+    QComboBox* cmbUnterkunft = nullptr;
+    QComboBox* cmbVerpflegung = nullptr;
+    QComboBox* cmbKategorie = nullptr;
+    QLineEdit* dfPPab = nullptr;
+    QLineEdit* dfPPbis = nullptr;
+    QComboBox* cmbSuchArt = nullptr;
+    QLineEdit* dfSuchBegriff = nullptr;
+    QComboBox* cmbHotelChain = nullptr;
+    QLineEdit* dfCharterAbflug = nullptr;
+    QLineEdit* dfCharterZielflug = nullptr;
+    QLineEdit* dfCharterVon = nullptr;
+    QToolButton* sbKalCharterVon = nullptr;
+    QLineEdit* dfCharterToleranz = nullptr;
+    QPushButton* pbLeeren = nullptr;
+    QPushButton* pbSuchen = nullptr;
+
+    // Pages.
+    QTabWidget* pcData = nullptr;
+    QWidget* tsPauschal = nullptr;
+    QWidget* tsFlexduo = nullptr;
+    QWidget* tscharter = nullptr;
+    QWidget* tsFerienhotels = nullptr;
+    QWidget* tsAutoreisen = nullptr;
+    TframKVXData* framKVXPauschal = nullptr;
+    TframKVXData* framKVXFerienHotels = nullptr;
+    TframKVXData* framKVXAutoReisen = nullptr;
+
+    TRegionTree* grdCharterRegion = nullptr;
+    TCharterGrid* grdCharterMain = nullptr;
+    TNavigationPanel* panCharterNav = nullptr;
+    QPlainTextEdit* memCharterInfo = nullptr;
+    QPushButton* pbCharterBuchen = nullptr;
+    QPushButton* pbDruckListe = nullptr;
+    QPushButton* pbCharterEMail = nullptr;
+    QPushButton* pbCharterMietwagen = nullptr;
+
+    QTabWidget* pcFlexduo = nullptr;
+    QWidget* tsFlexduoFlug = nullptr;
+    QWidget* tsFlexduoHotel = nullptr;
+    TRegionTree* grdFlexduoRegion = nullptr;
+    TRegionTree* grdFlexduoRegionRueck = nullptr;
+    TCharterGrid* grdFlexduoMain = nullptr;
+    TCharterGrid* grdFlexduoMainRueck = nullptr;
+    TNavigationPanel* FlexduoNavigationPanel = nullptr;
+    TNavigationPanel* FlexduoNavigationRueckPanel = nullptr;
+    THotelGrid* grdFlexduoHotel = nullptr;
+    TNavigationPanel* FlexduoHotelNavigationPanel = nullptr;
+    THalvexGrid* grdFlexduoHotelDetails = nullptr;
+
+    QFrame* panInfo = nullptr;
+    TWebPane* wbInfo = nullptr;
+
+    // ISearchView
+    void BeginHotelRun(TResultArea area) override;
+    void ShowRegions(TResultArea area, const TRegionView& view) override;
+    void ShowHotels(TResultArea area, const THotelPageView& page) override;
+    void ShowCharters(TResultArea area, const TCharterPageView& page) override;
+    void ShowNavigation(TResultArea area, const TNavigationView& view) override;
+    void HotelSelection(TResultArea area) override;
+    void Information(const QString& text) override;
+    void Error(const QString& text) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildMask();
+    QWidget* BuildCharterPage();
+    QWidget* BuildFlexduoPage();
+    void BindResultFrame(TframKVXData* frame, TResultArea area, TSortTarget detailSort, TSortTarget regionSort,
+                         bool sorts);
+    void ShowPanelsForPage();
+    void UpdatePageSize();
+    TFragmentContext FragmentContext() const;
+    TframKVXData* ResultFrame(TResultArea area) const;
+    TRegionTree* RegionGrid(TResultArea area) const;
+    TNavigationPanel* NavigationPanel(TResultArea area) const;
+    TCharterGrid* CharterGrid(TResultArea area) const;
+    THotelGrid* HotelGrid(TResultArea area) const;
+    void RegionClicked(TResultArea area, TRegionItem* item);
+    void SortRequest(TSortTarget target, int column);
+    void PickDate(QLineEdit* field, QToolButton* button);
+
     THalvexHost& FHost;
+    TSearchController FSearch;
+    std::function<QDate()> FToday;
 };

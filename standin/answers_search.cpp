@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace standin {
@@ -77,6 +78,64 @@ const Hotel kHotels[] = {
     {10011, "SEEBLICK", "VELDEN", "KTN", "ALD", "3", "G", "FR", "EZ", "catalog", 299, kAuto,
      {69, 22, 73, 66, 71, 77, 62}},
 };
+
+// Further hotels made up from name parts, so that the hotel lists page: 300 package holidays (the
+// service's 250 limit shows), 45 hotel-only offers, 20 car holidays.
+std::vector<Hotel> MakeCatalogue()
+{
+    std::vector<Hotel> all(std::begin(kHotels), std::end(kHotels));
+    static const char* first[] = {"AZUR", "BELLA", "COSTA", "DELFIN", "ESTRELLA", "FLORA", "GOLDEN", "HELIOS",
+                                  "IBERIA", "JARDIN", "KOLIBRI", "LAGUNA", "MARINA", "NEPTUN", "OASIS"};
+    static const char* second[] = {"BEACH", "PARK", "PALACE", "GARDEN", "BAY", "SUITES", "VILLAGE", "RESORT",
+                                   "MAR", "SOL"};
+    static const char* places[] = {"PLAYA DE PALMA", "CALA D'OR", "PUERTO RICO", "PLAYA DEL INGLES", "COSTA ADEJE",
+                                   "LARA", "BELEK", "AGIA PELAGIA", "MAYRHOFEN", "VILLACH"};
+    static const char* zhcs[] = {"PMI", "PMI", "LPA", "LPA", "TFS", "AYT", "AYT", "HER", "TIR", "KTN"};
+    static const char* tocs[] = {"ALD", "BRT", "CVT"};
+    static const char* subs[] = {"catalog", "lastmin", "earlybird", "bestmin", "roulette", "catalog", "catalog"};
+    static const char* vpcs[] = {"UF", "HP", "AI", "VP", "OV"};
+    static const char* svcs[] = {"DZ", "DZM", "EZ", "SU", "FZ"};
+    static std::vector<std::string> names;
+    static std::vector<std::string> homes;
+    const int extra = 300;
+    names.reserve(extra);
+    homes.reserve(extra);
+    for (int i = 0; i < extra; ++i) {
+        names.push_back(std::string("HOTEL ") + first[i % 15] + " " + second[(i / 15) % 10] +
+                        (i >= 150 ? " " + std::to_string(i / 150 + 1) : std::string()));
+        homes.push_back(places[i % 10]);
+    }
+    for (int i = 0; i < extra; ++i) {
+        Hotel h{};
+        h.gid = 20000 + i;
+        h.htn = names[size_t(i)].c_str();
+        h.hon = homes[size_t(i)].c_str();
+        h.zhc = zhcs[i % 10];
+        h.toc = tocs[i % 3];
+        h.stc = i % 4 == 0 ? "5" : i % 3 == 0 ? "3" : "4";
+        h.zac = i % 6 == 0 ? "A" : "H";
+        h.vpc = vpcs[i % 5];
+        h.svc = svcs[i % 5];
+        h.sub = subs[i % 7];
+        h.ppc = 299 + (i * 37) % 900;
+        // Package holidays everywhere but the Alps; the first hotel-only and car-holiday offers besides.
+        const bool alps = QLatin1String(h.zhc) == QLatin1String("TIR") || QLatin1String(h.zhc) == QLatin1String("KTN");
+        h.types = (alps ? 0 : kPauschal) | (i < 39 ? kNurHotel : 0) | (alps && i < 60 ? kAuto : 0);
+        const int ovr = 1 + (i * 13) % 100;
+        h.rating[0] = ovr;
+        h.rating[1] = i % 9 == 4 ? 0 : 5 + i % 50;
+        for (int k = 2; k < 7; ++k)
+            h.rating[k] = std::min(100, ovr + k);
+        all.push_back(h);
+    }
+    return all;
+}
+
+const std::vector<Hotel>& Catalogue()
+{
+    static const std::vector<Hotel> all = MakeCatalogue();
+    return all;
+}
 
 struct Flight {
     const char* toc;
@@ -186,13 +245,29 @@ QString SearchStart(const QString& typ, const QString& out, int rcc, int itc)
 }
 
 // Region lines with their areas; each entry of prices is an area code with its lowest price.
-QString RegionLines(const std::map<QString, int>& prices)
+QString RegionLines(const std::map<QString, int>& prices, const QByteArray& xml)
 {
     QString out;
     QStringList regions;
     for (const Area& a : kAreas)
         if (prices.count(QLatin1String(a.zhc)) && !regions.contains(QString::fromUtf8(a.region)))
             regions << QString::fromUtf8(a.region);
+    auto lowest = [&prices](const QString& region) {
+        int low = 0;
+        for (const Area& a : kAreas)
+            if (QString::fromUtf8(a.region) == region && prices.count(QLatin1String(a.zhc)))
+                low = low == 0 ? prices.at(QLatin1String(a.zhc)) : std::min(low, prices.at(QLatin1String(a.zhc)));
+        return low;
+    };
+    // Regions in the order the search asks for (qst rgn or pmn, qdr up or down).
+    const QString qst = Attr(xml, "search", "qst");
+    const bool down = Attr(xml, "search", "qdr") == QLatin1String("down");
+    if (qst == QLatin1String("rgn") || qst == QLatin1String("pmn"))
+        std::stable_sort(regions.begin(), regions.end(), [&](const QString& a, const QString& b) {
+            const bool less = qst == QLatin1String("rgn") ? a.compare(b) < 0 : lowest(a) < lowest(b);
+            const bool greater = qst == QLatin1String("rgn") ? a.compare(b) > 0 : lowest(a) > lowest(b);
+            return down ? greater : less;
+        });
     for (const QString& region : regions) {
         int low = 0;
         QString areas;
@@ -212,6 +287,30 @@ QString RegionLines(const std::map<QString, int>& prices)
     return out;
 }
 
+// The order the search asks for (qst, qdr "up" or "down"); by price without one.
+void SortHotels(std::vector<const Hotel*>& hotels, const QString& qst, const QString& qdr)
+{
+    auto text = [&qst](const Hotel* h) -> QString {
+        if (qst == QLatin1String("htn")) return QString::fromUtf8(h->htn);
+        if (qst == QLatin1String("zhc")) return QLatin1String(h->zhc);
+        if (qst == QLatin1String("hon")) return QString::fromUtf8(h->hon);
+        if (qst == QLatin1String("stc")) return QLatin1String(h->stc);
+        if (qst == QLatin1String("toc")) return QLatin1String(h->toc);
+        if (qst == QLatin1String("zac")) return QLatin1String(h->zac);
+        if (qst == QLatin1String("vpc")) return QLatin1String(h->vpc);
+        if (qst == QLatin1String("svc")) return QLatin1String(h->svc);
+        return {};
+    };
+    const bool down = qdr == QLatin1String("down");
+    const bool byPrice = qst.isEmpty() || qst == QLatin1String("pmn");
+    std::stable_sort(hotels.begin(), hotels.end(), [&](const Hotel* a, const Hotel* b) {
+        if (byPrice)
+            return down ? b->ppc < a->ppc : a->ppc < b->ppc;
+        const int c = text(a).compare(text(b));
+        return down ? c > 0 : c < 0;
+    });
+}
+
 // Hotels of the request's travel type, destinations and operators.
 std::vector<const Hotel*> MatchingHotels(const QByteArray& xml, int type)
 {
@@ -219,7 +318,7 @@ std::vector<const Hotel*> MatchingHotels(const QByteArray& xml, int type)
     const QStringList ops = CodeList(Attr(xml, "operator", "opi"));
     const QString htc = Attr(xml, "code", "htc");
     std::vector<const Hotel*> hotels;
-    for (const Hotel& h : kHotels) {
+    for (const Hotel& h : Catalogue()) {
         if (!(h.types & type) || !OperatorWanted(ops, h.toc))
             continue;
         if (!dest.isEmpty() && !dest.contains(QLatin1String(h.zhc)))
@@ -228,6 +327,7 @@ std::vector<const Hotel*> MatchingHotels(const QByteArray& xml, int type)
             continue;
         hotels.push_back(&h);
     }
+    SortHotels(hotels, Attr(xml, "search", "qst"), Attr(xml, "search", "qdr"));
     return hotels;
 }
 
@@ -316,7 +416,7 @@ std::vector<FlightOffer> FlightsOf(const Flight& f, int index, const QDate& star
 {
     std::vector<FlightOffer> offers;
     for (int d = 0; d < 3; ++d) {
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < 4; ++k) {
             FlightOffer o;
             o.flight = &f;
             o.dep = &kDepartures[d];
@@ -341,7 +441,7 @@ QByteArray HotelRegionAnswer(const QByteArray& xml, const QString& typ)
         if (it == prices.end() || h->ppc < it->second)
             prices[QLatin1String(h->zhc)] = h->ppc;
     }
-    const QString regions = RegionLines(prices);
+    const QString regions = RegionLines(prices, xml);
     const int count = int(regions.count(QLatin1String("<region ")));
     return Document(SearchStart(typ, QStringLiteral("region"), count, count) + regions + QStringLiteral("</search>\r\n"));
 }
@@ -389,7 +489,7 @@ QByteArray FlightRegionAnswer(const QByteArray& xml, const QString& typ)
         if (it == prices.end() || f.ppc < it->second)
             prices[QLatin1String(f.zhc)] = f.ppc;
     }
-    const QString regions = RegionLines(prices);
+    const QString regions = RegionLines(prices, xml);
     const int count = int(regions.count(QLatin1String("<region ")));
     return Document(SearchStart(typ, QStringLiteral("region"), count, count) + regions + QStringLiteral("</search>\r\n"));
 }
@@ -450,7 +550,7 @@ std::optional<Reply> VerifyAnswer(const QByteArray& xml)
     if (hsc.startsWith(QLatin1Char('H'))) {
         const QStringList parts = hsc.mid(1).split(QLatin1Char('-'));
         const Hotel* hotel = nullptr;
-        for (const Hotel& h : kHotels)
+        for (const Hotel& h : Catalogue())
             if (!parts.isEmpty() && parts.at(0) == QString::number(h.gid))
                 hotel = &h;
         const QDate start = parts.size() == 3 ? QDate::fromString(parts.at(2), QStringLiteral("yyyyMMdd")) : QDate();

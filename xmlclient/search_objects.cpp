@@ -11,7 +11,7 @@ void TVembaCharterList::Delete(int index)
     m_items.erase(m_items.begin() + index);
 }
 
-TVembaSearchBase::TVembaSearchBase() : Regions(std::make_unique<TStringList>())
+TVembaSearchBase::TVembaSearchBase() : Regions(std::make_shared<TStringList>())
 {
     Navigation.Tsc = 1;
     Navigation.Tmc = PageSize();
@@ -30,8 +30,8 @@ QString TVembaSearchBase::GetSearchXml() const
     return SearchElementXml(Params, true);
 }
 
-TVembaSearch::TVembaSearch() : Hotels(std::make_unique<TStringList>()) {}
+TVembaSearch::TVembaSearch() : Hotels(std::make_shared<TStringList>()) {}
 
-TVembaCharterSearch::TVembaCharterSearch() : Charters(std::make_unique<TVembaCharterList>()) {}
+TVembaCharterSearch::TVembaCharterSearch() : Charters(std::make_shared<TVembaCharterList>()) {}
 
-TVembaFlexduoSearch::TVembaFlexduoSearch() : Charters(std::make_unique<TVembaCharterList>()) {}
+TVembaFlexduoSearch::TVembaFlexduoSearch() : Charters(std::make_shared<TVembaCharterList>()) {}

@@ -112,7 +112,9 @@ public:
 
     THalvexSearchParams Params;
     TNavigation Navigation;
-    std::unique_ptr<TStringList> Regions;   // region items (TVembaList with their areas)
+    // Result lists are shared: a grid that shows their items keeps them alive after a new search
+    // replaced them.
+    std::shared_ptr<TStringList> Regions;   // region items (TVembaList with their areas)
     TAuswahlParams Auswahl;
     bool Preisvergleich = false;            // the search runs as a price comparison
 };
@@ -121,19 +123,19 @@ public:
 class TVembaSearch : public TVembaSearchBase {
 public:
     TVembaSearch();
-    std::unique_ptr<TStringList> Hotels;    // hotel items under their running numbers (the page cache)
+    std::shared_ptr<TStringList> Hotels;    // hotel items under their running numbers (the page cache)
 };
 
 // Charter flights.
 class TVembaCharterSearch : public TVembaSearchBase {
 public:
     TVembaCharterSearch();
-    std::unique_ptr<TVembaCharterList> Charters;
+    std::shared_ptr<TVembaCharterList> Charters;
 };
 
 // One flight leg of the flight-hotel mix.
 class TVembaFlexduoSearch : public TVembaSearchBase {
 public:
     TVembaFlexduoSearch();
-    std::unique_ptr<TVembaCharterList> Charters;
+    std::shared_ptr<TVembaCharterList> Charters;
 };
