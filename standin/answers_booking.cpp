@@ -220,7 +220,8 @@ QString SentMask(const QString& xml)
     QString bkc = Attr(xml, "admin", "bkc");
     if (bkc.isEmpty())
         bkc = NewBookingNumber(xml);
-    const QString sts = act.isEmpty() ? QStringLiteral("A") : act == QLatin1String("DR") ? QStringLiteral("B") : act.left(2);
+    // A booking ("DR", "B") is booked; every other action leaves a registration.
+    const QString sts = act == QLatin1String("DR") || act == QLatin1String("B") ? QStringLiteral("B") : QStringLiteral("A");
 
     const QStringList services = Tags(xml, QStringLiteral("service"));
     const QStringList travellers = Tags(xml, QStringLiteral("traveller"));
@@ -407,7 +408,8 @@ std::optional<Reply> BookingAnswer(const RecordedRequest& request)
     const QByteArray root = RootAttribute(document, "typ");
     const QString xml = FromWire(document);
 
-    if (root == "info" && HasElement(document, "info") && Attr(xml, "info", "typ") == QLatin1String("fillqvd"))
+    // A fill request, also one an automation caller wrote with a root of its own.
+    if (HasElement(document, "info") && Attr(xml, "info", "typ") == QLatin1String("fillqvd"))
         return AnswerAsAsked(document, ToWire(FilledMask(xml)));
 
     if (root == "admin" && HasElement(document, "admin")) {
