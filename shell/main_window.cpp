@@ -20,6 +20,7 @@
 #include "platform/system_state.h"
 #include "platform/version_block.h"
 #include "shell/login_dialog.h"
+#include "shell/office_option.h"
 #include "shell/progress_window.h"
 #include "shell/server_error.h"
 #include "shell/sign_on.h"
@@ -267,6 +268,7 @@ bool TfrmKVXMain::FormCreate() {
         SetExceptionDisplay([this](const std::exception_ptr& error) { AppException(error); });
 
     FFrameList.Clear();
+    FHalvexOffice = ReadHalvexOfficeOption();
     FUserDir = UserDataFolder() + QStringLiteral("/Sundrel/");
     // A progress window open at this moment shows its last two steps and goes.
     SetProgramStatus(QStringLiteral("Skin-Engine wird aktiviert.."), 90);
@@ -303,8 +305,9 @@ void TfrmKVXMain::InitSession() {
     THalvexHeader header = NewSessionHeader(HalvexServer ? HalvexServer->Zipped : true);
 
     if (FInitialized) {
-        // A further automation login: the new user replaces the signed-on one only when accepted.
-        if (FStandalone || !FAutomationLogin)
+        // A further automation login (also from a caller attached to a normally started client): the
+        // new user replaces the signed-on one only when accepted.
+        if (!FAutomationLogin)
             return;
         THalvexUser user = *FAutomationLogin;
         FAutomationLogin.reset();
@@ -755,7 +758,8 @@ void TfrmKVXMain::SyncKombiTabs(QWidget* Notes, const QString& FieldName, const 
     }
 }
 
-void TfrmKVXMain::FillQVD(const QString& RequestText, int AngebotID, const QString& HSC) {
+void TfrmKVXMain::FillQVD(const QString& RequestText, int AngebotID, const QString& HSC,
+                          const TZBQCallback& Callback) {
     QWidget* sheet = NewQVDTab();
     TBookingFrameBase* frame = BookingFrameOf(sheet);
     if (!frame)
@@ -765,6 +769,7 @@ void TfrmKVXMain::FillQVD(const QString& RequestText, int AngebotID, const QStri
     ApplySkin();
     pcQVDData->update();
     frame->SetAngebot(AngebotID, HSC);
+    frame->SetZBQCallback(Callback);
     frame->SendFillRequest(RequestText);
 }
 
