@@ -4,10 +4,14 @@
 #include "booking/booking_frame.h"
 #include "ui/exception_guard.h"
 #include "search/search_frame.h"
+#include "shell/automation_server.h"
+#include "shell/automation_switches.h"
 #include "shell/frame_factory.h"
 #include "shell/main_window.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> registered = HandleStartSwitches(argc, argv))
+        return *registered;
     // Every date of the program is written and read as dd.mm.yyyy.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     GuardedApplication app(argc, argv);
@@ -26,5 +30,6 @@ int main(int argc, char** argv) {
     // A refused sign-on ends the program before its message loop starts.
     if (window.Terminated())
         return 1;
+    StartAutomationServer(window);
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include "shell/automation_switches.h"
 #include "xmlclient/globales.h"
 
 namespace {
@@ -36,12 +37,7 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     result.Expedient = CredentialValue(args, QStringLiteral("expedient="));
     result.FromStarter = args.size() > 1 && args.at(1) == QLatin1String("-LoadFromStarter");
     result.StarterUpdate = args.size() > 2 && args.at(2) == QLatin1String("-StarterUpdate");
-    for (const QString& arg : args) {
-        const QString a = arg.toLower();
-        if (a == QLatin1String("-automation") || a == QLatin1String("-embedding") ||
-            a == QLatin1String("/automation") || a == QLatin1String("/embedding"))
-            result.Automation = true;
-    }
+    result.Automation = ParseStartMode(args) == TStartMode::Automation;
     return result;
 }
 

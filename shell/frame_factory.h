@@ -8,6 +8,7 @@
 
 #include "xmlclient/booking_requests.h"
 #include "xmlclient/envelope.h"
+#include "shell/zbq_callback.h"
 
 class THalvexHost;
 
@@ -51,6 +52,8 @@ public:
     virtual void pbDUEClick() = 0;
     // Offer number and key of an automation caller.
     virtual void SetAngebot(int AngebotID, const QString& HSC) = 0;
+    // The automation caller's callback (ZBQCallback), kept for the hand-over of the booking number.
+    virtual void SetZBQCallback(const TZBQCallback& Callback) { Q_UNUSED(Callback); }
     // The copies of a flight-hotel group: a customer field by its objectName, or the two traveller
     // grids of another tab's notes frame.
     virtual void SetFieldText(const QString& FieldName, const QString& Text) = 0;

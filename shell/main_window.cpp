@@ -319,8 +319,9 @@ void TfrmKVXMain::InitSession() {
     THalvexHeader header = NewSessionHeader(HalvexServer() ? HalvexServer()->Zipped : true);
 
     if (FInitialized) {
-        // A further automation login: the new user replaces the signed-on one only when accepted.
-        if (FStandalone || !FAutomationLogin)
+        // A further automation login (also from a caller attached to a normally started client): the
+        // new user replaces the signed-on one only when accepted.
+        if (!FAutomationLogin)
             return;
         THalvexUser user = *FAutomationLogin;
         FAutomationLogin.reset();
@@ -778,7 +779,8 @@ void TfrmKVXMain::SyncKombiTabs(QWidget* Notes, const QString& FieldName, const 
     }
 }
 
-void TfrmKVXMain::FillQVD(const QString& RequestText, int AngebotID, const QString& HSC) {
+void TfrmKVXMain::FillQVD(const QString& RequestText, int AngebotID, const QString& HSC,
+                          const TZBQCallback& Callback) {
     QWidget* sheet = NewQVDTab();
     TBookingFrameBase* frame = BookingFrameOf(sheet);
     if (!frame)
@@ -788,6 +790,7 @@ void TfrmKVXMain::FillQVD(const QString& RequestText, int AngebotID, const QStri
     ApplySkin();
     pcQVDData->update();
     frame->SetAngebot(AngebotID, HSC);
+    frame->SetZBQCallback(Callback);
     frame->SendFillRequest(RequestText);
 }
 

@@ -20,6 +20,7 @@
 #include "shell/frame_list.h"
 #include "shell/halvex_user.h"
 #include "shell/web_pane.h"
+#include "shell/zbq_callback.h"
 #include "xmlclient/envelope.h"
 #include "xmlclient/vemba_list.h"
 
@@ -95,9 +96,10 @@ public:
     void OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString& Caption, int Tag) override;
     void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) override;
     void ShowKVXD() override;
-    // The automation caller's fill: a new booking tab sends the caller's complete request. The
-    // callback reaches the frame through the automation object.
-    void FillQVD(const QString& RequestText, int AngebotID, const QString& HSC);
+    // The automation caller's fill: a new booking tab keeps offer number, key and callback and sends
+    // the caller's complete request.
+    void FillQVD(const QString& RequestText, int AngebotID, const QString& HSC,
+                 const TZBQCallback& Callback = TZBQCallback());
 
     // The one session of the program. The F-names below are the session's members under the names
     // the main window always had.

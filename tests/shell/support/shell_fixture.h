@@ -41,10 +41,15 @@ public:
     QString ActionCode() const override { return action; }
     void pbDUEClick() override { calls << QStringLiteral("pbDUEClick"); }
     void SetAngebot(int id, const QString& hsc) override { calls << QStringLiteral("SetAngebot %1 %2").arg(id).arg(hsc); }
+    void SetZBQCallback(const TZBQCallback& c) override {
+        callback = c;
+        calls << QStringLiteral("SetZBQCallback %1").arg(c.IsSet() ? c.Path() : QStringLiteral("-"));
+    }
     void SetFieldText(const QString& name, const QString& text) override { calls << "SetFieldText " + name + "=" + text; }
     void CopyNotesFrom(QWidget*) override { calls << QStringLiteral("CopyNotesFrom"); }
 
     QStringList calls;
+    TZBQCallback callback;
     QString action;
     int initCalls = 0;
     QStringList operators;
