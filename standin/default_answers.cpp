@@ -43,6 +43,8 @@ const AnswerRegistry& DefaultAnswers() {
         AnswerRegistry r;
         RegisterSignOnAnswers(r);
         RegisterSearchAnswers(r);
+        // Before the booking answers, which answer every sent mask.
+        RegisterPaymentAnswers(r);
         RegisterBookingAnswers(r);
         return r;
     }();

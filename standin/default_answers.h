@@ -27,5 +27,6 @@ Reply AnswerAsAsked(const QByteArray& xml, const QByteArray& answer);
 void RegisterSignOnAnswers(AnswerRegistry& registry);   // answers_signon.cpp
 void RegisterSearchAnswers(AnswerRegistry& registry);   // answers_search.cpp
 void RegisterBookingAnswers(AnswerRegistry& registry);  // answers_booking.cpp
+void RegisterPaymentAnswers(AnswerRegistry& registry);  // answers_payment.cpp
 
 }  // namespace standin

@@ -1,0 +1,51 @@
+#pragma once
+// Small widgets the booking dialogs share: an entry field whose rules apply to what the user types
+// (upper case, allowed characters, length), the light-yellow focus colour, plain-text labels and
+// the caption strip of the payment forms.
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+
+// Typed characters that would reshape a reply that carries the text unescaped.
+bool IsRefusedTypedChar(QChar c);
+
+class TMaskEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TMaskEdit(QWidget* parent = nullptr, const QString& name = {});
+
+    void SetUpperCase(bool on) { m_upper = on; }
+    // At most this many characters may be typed (0: no limit); text set by the program is kept whole.
+    void SetTypedLimit(int limit) { m_limit = limit; }
+    // Only these characters may be typed (empty: any that is not refused).
+    void SetAllowedChars(const QString& chars) { m_allowed = chars; }
+
+private:
+    void Edited(const QString& text);
+
+    bool m_upper = false;
+    int m_limit = 0;
+    QString m_allowed;
+    QString m_last;
+};
+
+// Paints a field light yellow while it has the focus and gives it the window colour back after.
+void UseFocusColour(QWidget* field);
+inline const char kFocusColourSheet[] = "background-color: #FFF59B;";
+
+// A label whose text is never read as HTML.
+QLabel* PlainLabel(const QString& text, QWidget* parent, const QString& name = {});
+
+// The frame of the payment forms: caption, the caption strip stTxt at the top, fixed size, centred.
+class TPaymentFormBase : public QDialog {
+    Q_OBJECT
+public:
+    TPaymentFormBase(const QString& caption, int width, int height, QWidget* parent = nullptr);
+
+    QLabel* stTxt = nullptr;
+
+protected:
+    // Centres the fixed-size form on the screen.
+    void showEvent(QShowEvent* event) override;
+};
