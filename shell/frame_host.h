@@ -1,6 +1,7 @@
 #pragma once
 // What a frame or dialog may ask of the main window. The main window hands itself over this
 // interface when it creates a frame; tests hand a fake.
+#include <QByteArray>
 #include <QString>
 
 #include "shell/session.h"
@@ -28,4 +29,7 @@ public:
     virtual void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) = 0;
     // Shows the search page with its first search tab.
     virtual void ShowKVXD() = 0;
+    // Posts the print document (the form data "query=...") to the online print service in the
+    // print-centre page and brings that page to the front. A host without that page ignores it.
+    virtual void ShowDruckcenter(const QByteArray& postBody) { Q_UNUSED(postBody); }
 };

@@ -20,6 +20,7 @@
 #include "platform/system_state.h"
 #include "platform/version_block.h"
 #include "shell/login_dialog.h"
+#include "shell/print_service.h"
 #include "shell/progress_window.h"
 #include "shell/server_error.h"
 #include "shell/sign_on.h"
@@ -773,6 +774,11 @@ void TfrmKVXMain::ShowKVXD() {
     if (pcKVXData->count() == 0)
         NewKVXTab();
     pcKVXData->setCurrentIndex(0);
+}
+
+void TfrmKVXMain::ShowDruckcenter(const QByteArray& postBody) {
+    wbDruckcenter->Post(PrintServiceUrl(), postBody);
+    pcMain->setCurrentWidget(tsDruckcenter);
 }
 
 void TfrmKVXMain::ApplySkin() {

@@ -85,6 +85,7 @@ public:
     void OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString& Caption, int Tag) override;
     void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) override;
     void ShowKVXD() override;
+    void ShowDruckcenter(const QByteArray& postBody) override;
     // The automation caller's fill: a new booking tab sends the caller's complete request. The
     // callback reaches the frame through the automation object.
     void FillQVD(const QString& RequestText, int AngebotID, const QString& HSC);
