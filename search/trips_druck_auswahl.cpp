@@ -38,6 +38,7 @@ TfrmTripsDruckAuswahl::TfrmTripsDruckAuswahl(QWidget* owner) : QDialog(owner) {
         auto* button = new QPushButton(QString::fromUtf8(row.caption), this);
         button->setObjectName(QString::fromLatin1(row.name));
         button->setMinimumWidth(110);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* label = new QLabel(QString::fromUtf8(row.label), this);
         label->setBuddy(button);
         buttons->addWidget(button, r, 0);
@@ -50,6 +51,7 @@ TfrmTripsDruckAuswahl::TfrmTripsDruckAuswahl(QWidget* owner) : QDialog(owner) {
         *row.button = button;
         ++r;
     }
+    buttons->setColumnStretch(1, 1);
     layout->addLayout(buttons);
     pbAlle->setDefault(true);
     pbAlle->setFocus();
