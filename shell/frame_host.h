@@ -1,6 +1,7 @@
 #pragma once
 // What a frame or dialog may ask of the main window. The main window hands itself over this
 // interface when it creates a frame; tests hand a fake.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -36,4 +37,7 @@ public:
     // The user switch signed the session's new user on: the main window comes back and refreshes
     // its current page for that user.
     virtual void UserSwitched() {}
+    // Posts the print document (the form data "query=...") to the online print service in the
+    // print-centre page and brings that page to the front. A host without that page ignores it.
+    virtual void ShowDruckcenter(const QByteArray& postBody) { Q_UNUSED(postBody); }
 };

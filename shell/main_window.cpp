@@ -23,6 +23,7 @@
 #include "shell/login_dialog.h"
 #include "shell/options_page.h"
 #include "shell/skin_manager.h"
+#include "shell/print_service.h"
 #include "shell/progress_window.h"
 #include "shell/server_error.h"
 #include "shell/sign_on.h"
@@ -816,6 +817,11 @@ void TfrmKVXMain::ShowKVXD() {
     if (pcKVXData->count() == 0)
         NewKVXTab();
     pcKVXData->setCurrentIndex(0);
+}
+
+void TfrmKVXMain::ShowDruckcenter(const QByteArray& postBody) {
+    wbDruckcenter->Post(PrintServiceUrl(), postBody);
+    pcMain->setCurrentWidget(tsDruckcenter);
 }
 
 void TfrmKVXMain::ApplySkin() { SkinManager().Reapply(); }

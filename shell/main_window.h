@@ -96,6 +96,7 @@ public:
     void OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString& Caption, int Tag) override;
     void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) override;
     void ShowKVXD() override;
+    void ShowDruckcenter(const QByteArray& postBody) override;
     // The automation caller's fill: a new booking tab keeps offer number, key and callback and sends
     // the caller's complete request.
     void FillQVD(const QString& RequestText, int AngebotID, const QString& HSC,

@@ -12,7 +12,13 @@ TWebPane::TWebPane(QWidget* parent) : QWidget(parent) {
     layout->addWidget(FLink);
 }
 
+void TWebPane::Post(const QUrl& url, const QByteArray& formData) {
+    Navigate(url);
+    FPostData = formData;
+}
+
 void TWebPane::Navigate(const QUrl& url) {
+    FPostData.clear();
     FUrl = url;
     const QString address = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
     FLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address));

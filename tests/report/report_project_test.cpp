@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QApplication>
 #include <QPdfDocument>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include "report/report_project.h"
@@ -218,6 +222,34 @@ TEST_F(ReportFiles, OutputFolderGetsThePdfAndTheDump)
     EXPECT_TRUE(text.contains(QStringLiteral("Agentur Süd"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Hauptstr. 1"))) << text.toStdString();
     EXPECT_NEAR(pdf.pagePointSize(0).width(), 595.3, 1.0);   // A4
+}
+
+TEST_F(ReportFiles, WithoutAnOutputFolderTheReportOpensThePreview)
+{
+    TReportProject project;
+    project.SetProjectFile(Write(kHead + R"(<report name="Report1"><page name="Page1">
+      <text name="qrlblAgentur" x="10" y="10" w="100" h="8"/>
+    </page><page name="Page2"/></report></reportproject>)"));
+    project.Open();
+    project.FindPage(QStringLiteral("Report1.Page1"))->SetGotoPage(QStringLiteral("Report1.Page2"));
+    qunsetenv("HALVEX_REPORT_OUT");
+    QString title;
+    int pages = 0;
+    bool maximized = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        maximized = dialog->windowState().testFlag(Qt::WindowMaximized);
+        if (auto* view = dialog->findChild<QPrintPreviewWidget*>())
+            pages = view->pageCount();
+        dialog->reject();
+    });
+    project.ExecuteReport(QStringLiteral("Report1"), TReportSystem{});
+    EXPECT_EQ(title.toStdString(), "Druckvorschau");
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(pages, 2);
 }
 
 }  // namespace
