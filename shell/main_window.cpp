@@ -22,6 +22,7 @@
 #include "shell/login_dialog.h"
 #include "shell/options_page.h"
 #include "shell/skin_manager.h"
+#include "shell/status_bar.h"
 #include "shell/progress_window.h"
 #include "shell/server_error.h"
 #include "shell/sign_on.h"
@@ -108,6 +109,8 @@ TfrmKVXMain::TfrmKVXMain(const QStringList& arguments, QWidget* parent)
     CreatePages();
     CreateTabMenus();
     CreateTopPanel();
+    sStatusBar1 = new TStatusBar(this, *this);
+    setStatusBar(sStatusBar1);
     // Key preview: every key typed into the main window passes FormKeyDown first.
     qApp->installEventFilter(this);
 }
@@ -246,8 +249,10 @@ bool TfrmKVXMain::FormCreate() {
     SelectStoredSkin(SkinBox, GetSkin());
     SkinBoxCloseUp();
 
-    if (TestMode)
+    if (TestMode) {
         TestModusLabel->setVisible(true);
+        sStatusBar1->FillTestMenus();
+    }
 
     update();
     QCoreApplication::processEvents();
