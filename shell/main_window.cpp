@@ -20,6 +20,7 @@
 #include "platform/system_state.h"
 #include "platform/version_block.h"
 #include "shell/login_dialog.h"
+#include "shell/operator_page.h"
 #include "shell/options_page.h"
 #include "shell/skin_manager.h"
 #include "shell/status_bar.h"
@@ -151,6 +152,8 @@ void TfrmKVXMain::CreatePages() {
     tsKatalog = NewPage(pcMain, QStringLiteral("tsKatalog"), QStringLiteral("Online-Katalog"));
     wbKatalog = NewWebPane(tsKatalog, QStringLiteral("wbKatalog"));
     tsVeranstalter = NewPage(pcMain, QStringLiteral("tsVeranstalter"), QStringLiteral("Veranstalterauswahl"));
+    FOperatorPage = new TOperatorPage(tsVeranstalter, *this);
+    tsVeranstalter->layout()->addWidget(FOperatorPage);
     tsVTO = NewPage(pcMain, QStringLiteral("tsVTO"), QStringLiteral("VTO-DEMO"));
     wbVTO = NewWebPane(tsVTO, QStringLiteral("wbVTO"));
     tsOptionen = NewPage(pcMain, QStringLiteral("tsOptionen"), QStringLiteral("Optionen"));
@@ -586,6 +589,10 @@ void TfrmKVXMain::pcMainChange() {
     else if (page == tsBuchungen && framBuchungen1) {
         framBuchungen1->Init();
         framBuchungen1pbStartClick();
+    }
+    if (page == tsVeranstalter) {
+        FSessionVA = &FVeranstalter;
+        FOperatorPage->EnterPage();
     }
 }
 
