@@ -21,9 +21,11 @@
 #include "platform/version_block.h"
 #include "shell/log_window.h"
 #include "shell/login_dialog.h"
+#include "shell/operator_page.h"
 #include "shell/options_page.h"
 #include "shell/skin_manager.h"
 #include "shell/print_service.h"
+#include "shell/status_bar.h"
 #include "shell/progress_window.h"
 #include "shell/server_error.h"
 #include "shell/sign_on.h"
@@ -109,6 +111,8 @@ TfrmKVXMain::TfrmKVXMain(const QStringList& arguments, QWidget* parent)
     CreatePages();
     CreateTabMenus();
     CreateTopPanel();
+    sStatusBar1 = new TStatusBar(this, *this);
+    setStatusBar(sStatusBar1);
     // Key preview: every key typed into the main window passes FormKeyDown first.
     qApp->installEventFilter(this);
 }
@@ -149,6 +153,8 @@ void TfrmKVXMain::CreatePages() {
     tsKatalog = NewPage(pcMain, QStringLiteral("tsKatalog"), QStringLiteral("Online-Katalog"));
     wbKatalog = NewWebPane(tsKatalog, QStringLiteral("wbKatalog"));
     tsVeranstalter = NewPage(pcMain, QStringLiteral("tsVeranstalter"), QStringLiteral("Veranstalterauswahl"));
+    FOperatorPage = new TOperatorPage(tsVeranstalter, *this);
+    tsVeranstalter->layout()->addWidget(FOperatorPage);
     tsVTO = NewPage(pcMain, QStringLiteral("tsVTO"), QStringLiteral("VTO-DEMO"));
     wbVTO = NewWebPane(tsVTO, QStringLiteral("wbVTO"));
     tsOptionen = NewPage(pcMain, QStringLiteral("tsOptionen"), QStringLiteral("Optionen"));
@@ -247,8 +253,10 @@ bool TfrmKVXMain::FormCreate() {
     SelectStoredSkin(SkinBox, GetSkin());
     SkinBoxCloseUp();
 
-    if (TestMode)
+    if (TestMode) {
         TestModusLabel->setVisible(true);
+        sStatusBar1->FillTestMenus();
+    }
 
     update();
     QCoreApplication::processEvents();
@@ -593,6 +601,10 @@ void TfrmKVXMain::pcMainChange() {
     else if (page == tsBuchungen && framBuchungen1) {
         framBuchungen1->Init();
         framBuchungen1pbStartClick();
+    }
+    if (page == tsVeranstalter) {
+        FSessionVA = &FVeranstalter;
+        FOperatorPage->EnterPage();
     }
 }
 
