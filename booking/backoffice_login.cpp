@@ -1,7 +1,7 @@
 #include "booking/backoffice_login.h"
 
-#include "platform/input_query.h"
-#include "platform/message_box.h"
+#include "ui/input_query.h"
+#include "ui/message_box.h"
 
 bool EnsureBackofficeLogin(THalvexUser& user, QWidget* parent) {
     if (!user.BoUser.isEmpty())

@@ -613,7 +613,7 @@ TQVDSessionValues TframQVD::SessionValues() const {
     values.Header = session.FHeader;
     values.Tml = session.FUser.Tml;
     values.UserExpedient = session.FUser.Expedient;
-    values.Production = HalvexServer && HalvexServer->Production;
+    values.Production = HalvexServer() && HalvexServer()->Production;
     values.StatusTexts = session.FBuchungsStatus.get();
     return values;
 }
@@ -851,7 +851,7 @@ void TframQVD::LoadRequest(const QString& SavedText, const THalvexHeader& Header
     admin.Opt.clear();
     admin.Bkc = QVDAttr(dfAnmeldungsnr->text());
     admin.Tml = QVDAttr(FHost.Session().FUser.Tml);
-    admin.Prd = HalvexServer && HalvexServer->Production ? QStringLiteral("yes") : QStringLiteral("no");
+    admin.Prd = HalvexServer() && HalvexServer()->Production ? QStringLiteral("yes") : QStringLiteral("no");
     admin.Rem = QStringLiteral("QVDD");
     CutSavedMask(SavedText, *Request);
 

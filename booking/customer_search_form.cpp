@@ -98,7 +98,7 @@ void TfrmKCMaske::FillMask(const TQVDResponse& response, TQVDRequest& request)
 void TfrmKCMaske::ClearCustomerList()
 {
     for (int n = 0; n < kCustomerListRows; ++n)
-        for (TMaskEdit* e : {dfsel[size_t(n)], dfcsn[size_t(n)], dfcst[size_t(n)]}) {
+        for (TReplyEdit* e : {dfsel[size_t(n)], dfcsn[size_t(n)], dfcst[size_t(n)]}) {
             e->clear();
             e->hide();
         }
@@ -116,7 +116,7 @@ void TfrmKCMaske::ShowCustomerList(const TQVDResponse& response)
         dfsel[n]->setText(a.Rows[n].Sel.toUpper());
         dfcsn[n]->setText(a.Rows[n].Csn);
         dfcst[n]->setText(a.Rows[n].Cst);
-        for (TMaskEdit* e : {dfsel[n], dfcsn[n], dfcst[n]})
+        for (TReplyEdit* e : {dfsel[n], dfcsn[n], dfcst[n]})
             e->show();
     }
     btnVor->setVisible(!a.Sbv.isEmpty());

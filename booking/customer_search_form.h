@@ -33,8 +33,8 @@ public:
     void btnzurueckClick();
 
     TCustomerFields Customer;
-    TMaskEdit* dfprc = nullptr;
-    std::array<TMaskEdit*, kCustomerListRows> dfsel{}, dfcsn{}, dfcst{};
+    TReplyEdit* dfprc = nullptr;
+    std::array<TReplyEdit*, kCustomerListRows> dfsel{}, dfcsn{}, dfcst{};
     std::array<QLabel*, 3> ListHeader{};
     QPushButton *btnzurueck, *btnVor, *btnUebersicht, *btnMenue, *btnDrucken, *btnSenden, *btnSchliessen;
     int VorPage = 0;

@@ -17,9 +17,9 @@ namespace {
 
 const QString kDigits = QStringLiteral("0123456789");
 
-TMaskEdit* Field(QWidget* parent, const char* name, int width = 0, bool upper = false, int limit = 0)
+TReplyEdit* Field(QWidget* parent, const char* name, int width = 0, bool upper = false, int limit = 0)
 {
-    auto* e = new TMaskEdit(parent, QLatin1String(name));
+    auto* e = new TReplyEdit(parent, QLatin1String(name));
     if (width > 0)
         e->setFixedWidth(width);
     e->SetUpperCase(upper);
@@ -160,7 +160,7 @@ TfrmDirektinkasso::TfrmDirektinkasso(QWidget* parent, const TQVDRequest& request
                         rbPt[0], rbPt[1], rbPt[2], rbPt[3], dfDpt, dfDue, dfTot, pbDUE, pbPrint, pbClose};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    for (TMaskEdit* e : {dfNme, dfAno, dfBnm, dfPtp, dfCnb, dfCno, dfPno, dfAik, dfBcd, dfVmt, dfVyr, dfVfv, dfCur, dfDpt,
+    for (TReplyEdit* e : {dfNme, dfAno, dfBnm, dfPtp, dfCnb, dfCno, dfPno, dfAik, dfBcd, dfVmt, dfVyr, dfVfv, dfCur, dfDpt,
                          dfDue, dfTot})
         e->installEventFilter(this);
 
@@ -181,7 +181,7 @@ void TfrmDirektinkasso::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TfrmDirektinkasso::SetField(TMaskEdit* field, const TDirectDebitField& value)
+void TfrmDirektinkasso::SetField(TReplyEdit* field, const TDirectDebitField& value)
 {
     field->setText(value.Text);
     field->setEnabled(value.Enabled);
@@ -192,7 +192,7 @@ void TfrmDirektinkasso::ClearDirectDebit()
     const TDirectDebitView cleared = ReadDirectDebit(nullptr);
     stTxt->clear();
     stMtx->clear();
-    for (TMaskEdit* e : dfCC)
+    for (TReplyEdit* e : dfCC)
         e->clear();
     lblVft->clear();
     lblVft->hide();
@@ -306,7 +306,7 @@ void TfrmDirektinkasso::pbDUEClick()
 
 bool TfrmDirektinkasso::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* edit = qobject_cast<TMaskEdit*>(watched);
+    auto* edit = qobject_cast<TReplyEdit*>(watched);
     if (!edit)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyRelease && (edit == dfVmt || edit == dfVyr)) {

@@ -33,11 +33,11 @@ public:
 
     QLabel* stTxt = nullptr;
     QLabel* stMtx = nullptr;
-    std::array<TMaskEdit*, 6> dfCC{};
+    std::array<TReplyEdit*, 6> dfCC{};
     QGroupBox* gbKunde = nullptr;
     QGroupBox* gbZahlung = nullptr;
-    TMaskEdit *dfNme, *dfAno, *dfBnm, *dfPtp, *dfCnb, *dfCno, *dfPno, *dfAik, *dfBcd, *dfVmt, *dfVyr;
-    TMaskEdit *dfVfv, *dfCur, *dfDpt, *dfDue, *dfTot;
+    TReplyEdit *dfNme, *dfAno, *dfBnm, *dfPtp, *dfCnb, *dfCno, *dfPno, *dfAik, *dfBcd, *dfVmt, *dfVyr;
+    TReplyEdit *dfVfv, *dfCur, *dfDpt, *dfDue, *dfTot;
     QLabel* lblVft = nullptr;
     QLabel* lblZW = nullptr;
     std::array<QRadioButton*, 4> rbPt{};
@@ -50,7 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SetField(TMaskEdit* field, const TDirectDebitField& value);
+    void SetField(TReplyEdit* field, const TDirectDebitField& value);
 
     std::unique_ptr<TQVDRequest> FRequest;
     const TQVDResponse* FResponse = nullptr;        // the caller's or FOwnResponse

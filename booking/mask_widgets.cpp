@@ -11,17 +11,17 @@ bool IsRefusedTypedChar(QChar c)
     return c == QLatin1Char('"') || c == QLatin1Char('<');
 }
 
-TMaskEdit::TMaskEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
+TReplyEdit::TReplyEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
 {
     if (!name.isEmpty())
         setObjectName(name);
     UseFocusColour(this);
     // textEdited comes only from the user (typing, pasting, deleting), never from setText.
-    connect(this, &QLineEdit::textEdited, this, &TMaskEdit::Edited);
+    connect(this, &QLineEdit::textEdited, this, &TReplyEdit::Edited);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { m_last = text; });
 }
 
-void TMaskEdit::Edited(const QString& text)
+void TReplyEdit::Edited(const QString& text)
 {
     QString t;
     for (const QChar c : text)

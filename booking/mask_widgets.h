@@ -10,10 +10,10 @@
 // Typed characters that would reshape a reply that carries the text unescaped.
 bool IsRefusedTypedChar(QChar c);
 
-class TMaskEdit : public QLineEdit {
+class TReplyEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TMaskEdit(QWidget* parent = nullptr, const QString& name = {});
+    explicit TReplyEdit(QWidget* parent = nullptr, const QString& name = {});
 
     void SetUpperCase(bool on) { m_upper = on; }
     // At most this many characters may be typed (0: no limit); text set by the program is kept whole.

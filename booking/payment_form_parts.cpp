@@ -21,9 +21,9 @@ QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets)
 
 }  // namespace
 
-TMaskEdit* FormEdit(QWidget* parent, const QString& name, int width, bool upper, int typedLimit)
+TReplyEdit* FormEdit(QWidget* parent, const QString& name, int width, bool upper, int typedLimit)
 {
-    auto* e = new TMaskEdit(parent, name);
+    auto* e = new TReplyEdit(parent, name);
     if (width > 0)
         e->setFixedWidth(width);
     e->SetUpperCase(upper);
@@ -31,9 +31,9 @@ TMaskEdit* FormEdit(QWidget* parent, const QString& name, int width, bool upper,
     return e;
 }
 
-TMaskEdit* ShowEdit(QWidget* parent, const QString& name, int width)
+TReplyEdit* ShowEdit(QWidget* parent, const QString& name, int width)
 {
-    TMaskEdit* e = FormEdit(parent, name, width);
+    TReplyEdit* e = FormEdit(parent, name, width);
     e->setReadOnly(true);
     return e;
 }
@@ -68,13 +68,13 @@ QHBoxLayout* BottomButtons(QWidget* parent, std::initializer_list<QPushButton*> 
     return row;
 }
 
-TMaskEdit* AddProcessRow(QWidget* parent, QGridLayout* grid, std::initializer_list<QWidget*> after)
+TReplyEdit* AddProcessRow(QWidget* parent, QGridLayout* grid, std::initializer_list<QWidget*> after)
 {
     grid->addWidget(PlainLabel(QStringLiteral("Akt.Vorg.:"), parent), 0, 0);
     auto* head = new QWidget(parent);
     auto* l = new QHBoxLayout(head);
     l->setContentsMargins(0, 0, 0, 0);
-    TMaskEdit* prc = FormEdit(parent, QStringLiteral("dfprc"), 110);
+    TReplyEdit* prc = FormEdit(parent, QStringLiteral("dfprc"), 110);
     l->addWidget(prc);
     for (QWidget* w : after)
         l->addWidget(w);
@@ -86,7 +86,7 @@ TMaskEdit* AddProcessRow(QWidget* parent, QGridLayout* grid, std::initializer_li
 int AddCustomerFields(QWidget* parent, QGridLayout* grid, int row, bool email, TCustomerFields& fields)
 {
     auto edit = [&](const char* attr, int width, int limit = 0) {
-        TMaskEdit* e = FormEdit(parent, QStringLiteral("df") + QLatin1String(attr), width, false, limit);
+        TReplyEdit* e = FormEdit(parent, QStringLiteral("df") + QLatin1String(attr), width, false, limit);
         fields.insert(QLatin1String(attr), e);
         return e;
     };

@@ -15,7 +15,7 @@
 #include "xmlclient/payment_mask_reader.h"
 
 // The customer's entry fields by attribute name (objectName "df" + name).
-using TCustomerFields = QMap<QString, TMaskEdit*>;
+using TCustomerFields = QMap<QString, TReplyEdit*>;
 
 // Adds the customer fields to grid from row on (email: with "eMail"); returns the next free row.
 int AddCustomerFields(QWidget* parent, QGridLayout* grid, int row, bool email, TCustomerFields& fields);
@@ -36,7 +36,7 @@ struct TFormButtons {
 QHBoxLayout* BottomButtons(QWidget* parent, std::initializer_list<QPushButton*> next, TFormButtons& out);
 
 // The head row "Akt.Vorg.:" with dfprc and the fields that follow it; returns dfprc.
-TMaskEdit* AddProcessRow(QWidget* parent, QGridLayout* grid, std::initializer_list<QWidget*> after);
-TMaskEdit* FormEdit(QWidget* parent, const QString& name, int width = 0, bool upper = false, int typedLimit = 0);
+TReplyEdit* AddProcessRow(QWidget* parent, QGridLayout* grid, std::initializer_list<QWidget*> after);
+TReplyEdit* FormEdit(QWidget* parent, const QString& name, int width = 0, bool upper = false, int typedLimit = 0);
 // An edit field that only shows a value.
-TMaskEdit* ShowEdit(QWidget* parent, const QString& name, int width = 0);
+TReplyEdit* ShowEdit(QWidget* parent, const QString& name, int width = 0);

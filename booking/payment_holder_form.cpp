@@ -14,7 +14,7 @@ void AddHolderBlock(QWidget* parent, QGridLayout* grid, int row, int number, TCu
 {
     const QString suffix = QStringLiteral("I%1").arg(number);
     auto edit = [&](const char* attr, int width) {
-        TMaskEdit* e = FormEdit(parent, QStringLiteral("df") + QLatin1String(attr) + suffix, width);
+        TReplyEdit* e = FormEdit(parent, QStringLiteral("df") + QLatin1String(attr) + suffix, width);
         fields.insert(QLatin1String(attr), e);
         return e;
     };
@@ -103,7 +103,7 @@ void TfrmKIMaske::Fill(const TQVDResponse& response, const std::vector<const TVe
         FillCustomerFields(HolderFields[n], a.Holders[n]);
         choose[n]->setEnabled(true);
     }
-    for (TMaskEdit* e : findChildren<TMaskEdit*>())
+    for (TReplyEdit* e : findChildren<TReplyEdit*>())
         e->setEnabled(false);
 }
 

@@ -28,7 +28,7 @@ public:
     void btnSchliessenClick();
 
     TCustomerFields Customer;
-    TMaskEdit* dfprc = nullptr;
+    TReplyEdit* dfprc = nullptr;
     std::array<TCustomerFields, 2> HolderFields;
     QPushButton *btnKX, *btnInhaber1, *btnInhaber2, *btnMenue, *btnDrucken, *btnSenden, *btnSchliessen;
 

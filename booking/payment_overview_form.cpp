@@ -162,7 +162,7 @@ TfrmKUMaske::TfrmKUMaske(TQVDRequest& request, QWidget* parent)
     outer->addSpacing(20);
     auto* grid = new QGridLayout;
     auto entry = [this, grid](int row, const char* name, const char* caption) {
-        TMaskEdit* e = FormEdit(this, QLatin1String(name), 28, true, 1);
+        TReplyEdit* e = FormEdit(this, QLatin1String(name), 28, true, 1);
         grid->addWidget(e, row, 0);
         grid->addWidget(PlainLabel(QString::fromUtf8(caption), this), row, 1);
         return e;

@@ -46,7 +46,7 @@ public:
     // The action code of the filled entry, empty when all three are empty.
     QString Choice() const;
 
-    TMaskEdit *dfZahlung, *dfStamm, *dfZahlunguebersicht;
+    TReplyEdit *dfZahlung, *dfStamm, *dfZahlunguebersicht;
     QPushButton *pbDUE, *pbClose;
 
 private:

@@ -78,7 +78,7 @@ TfrmKXMaske::TfrmKXMaske(QWidget* parent) : TPaymentFormBase(QStringLiteral("Kun
         a.bnm = FormEdit(this, QStringLiteral("dfabnm") + k, 180);
         a.bct = FormEdit(this, QStringLiteral("dfabct") + k, 140);
         a.inh = ShowEdit(this, QStringLiteral("dfainh") + k, 30);
-        TMaskEdit* row[] = {a.cac, a.ccv, a.ano, a.bcd, a.bnm, a.bct, a.inh};
+        TReplyEdit* row[] = {a.cac, a.ccv, a.ano, a.bcd, a.bnm, a.bct, a.inh};
         for (int i = 0; i < 7; ++i)
             accounts->addWidget(row[i], n + 1, i);
     }
@@ -143,7 +143,7 @@ void TfrmKXMaske::FillMask(const TQVDResponse& response, TQVDRequest& request, b
         f.bnm->setText(v.Bnm);
         f.bct->setText(v.Bct);
         f.inh->setText(v.Inh);
-        for (TMaskEdit* e : {f.ccv, f.ano, f.bcd, f.bnm, f.bct})
+        for (TReplyEdit* e : {f.ccv, f.ano, f.bcd, f.bnm, f.bct})
             e->setReadOnly(v.ReadOnly);
     }
     for (size_t n = 0; n < a.Cards.size(); ++n) {

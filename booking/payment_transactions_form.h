@@ -32,14 +32,14 @@ public:
     void btnSchliessenClick();
 
     TCustomerFields Customer;
-    TMaskEdit *dfprc, *dfpag, *dfdoa, *dfdoc;
+    TReplyEdit *dfprc, *dfpag, *dfdoa, *dfdoc;
     struct TCardFields {
-        TMaskEdit *cac, *ccv;
-        std::array<TMaskEdit*, 4> cnb;
-        TMaskEdit *vnt, *inh;
+        TReplyEdit *cac, *ccv;
+        std::array<TReplyEdit*, 4> cnb;
+        TReplyEdit *vnt, *inh;
     };
     struct TAccountFields {
-        TMaskEdit *cac, *ccv, *ano, *bcd, *bnm, *bct, *inh;
+        TReplyEdit *cac, *ccv, *ano, *bcd, *bnm, *bct, *inh;
     };
     std::array<TCardFields, kCardRows> Cards{};
     std::array<TAccountFields, kAccountRows> Accounts{};

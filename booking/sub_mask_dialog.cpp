@@ -199,7 +199,7 @@ void TFSubMask::BuildSubMask(const QString& AnswerText)
                 break;
             }
             case TSubControlKind::Input: {
-                auto* edit = new TMaskEdit(rec.Panel);
+                auto* edit = new TReplyEdit(rec.Panel);
                 edit->SetUpperCase(true);
                 edit->SetTypedLimit(SubInputMaxLength(c));
                 edit->setText(c.Text);

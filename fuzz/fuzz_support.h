@@ -30,8 +30,8 @@ inline void ServeAnswer(const QByteArray& body)
         ready = true;
         SetProgramFilePathForTests(QStringLiteral("/nonexistent/halvex.exe"));
         MessageBox::SetTestMode(true);
-        HalvexServer = std::make_unique<THalvexServer>();
-        HalvexServer->SetServer(QStringLiteral("127.0.0.1:9"));
+        SetHalvexServer(std::make_unique<THalvexServer>());
+        HalvexServer()->SetServer(QStringLiteral("127.0.0.1:9"));
         HttpClient::SetInterceptorForTests([](const HttpRequest&) {
             HttpResponse response;
             response.connected = true;

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::ServeAnswer(body);
 
     try {
-        Hotelbewertungen.clear();
+        Hotelbewertungen().clear();
         TNavigation nav{1, 250, 0};
         TStringList result;
         GetSearchResult(PageParams(), nav, &result);
@@ -74,15 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Check(ParseTrips(answer, QStringLiteral("<trip"), QStringLiteral("/>"), &trips) ==
                 LinesWith(lines, QStringLiteral("<trip")));
 
-    Hotelbewertungen.clear();
+    Hotelbewertungen().clear();
     ParseEvaluations(answer, 1, kKindPauschal);
     ParseEvaluations(lines, 3, kKindNurHotel);
-    for (const auto& rating : Hotelbewertungen)
+    for (const auto& rating : Hotelbewertungen())
         (void)rating;
 
     TVembaVerifyResponse verify;
     ParseVerifyResponse(answer, verify);
     (void)TVembaVerifyResponse::ValueOf(verify.Price.get(), QStringLiteral("ttp"));
-    Hotelbewertungen.clear();
+    Hotelbewertungen().clear();
     return 0;
 }

@@ -11,7 +11,8 @@ QString StandardErrorText(const QString& text)
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
-    if (end == 0 || text.at(end - 1) == QLatin1Char('.'))
+    // A text that already ends a sentence (".", "!", "?") gets no second mark.
+    if (end == 0 || QStringLiteral(".!?").contains(text.at(end - 1)))
         return text;
     return text + QLatin1Char('.');
 }

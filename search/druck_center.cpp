@@ -13,7 +13,7 @@
 #include "platform/message_box.h"
 #include "shell/wait_cursor.h"
 #include "xmlclient/globales.h"
-#include "xmlclient/log_window.h"
+#include "xmlclient/request_log.h"
 #include "xmlclient/string_routines.h"
 
 namespace {
@@ -293,11 +293,11 @@ void TfrmDruckCenter::pbCloseClick() { done(1); }
 void TfrmDruckCenter::pbOnlineDruckClick() {
     static const TDruckliste empty;
     const QString document = BuildPrintDocument(FList ? *FList : empty, FHeader);
-    if (LogMode && frmLog)
-        frmLog->LogRequest(document);
+    if (LogMode && LogSink())
+        LogSink()->LogRequest(document);
     const QByteArray post = PrintPostData(document);
-    if (LogMode && frmLog)
-        frmLog->LogRequest(QString::fromLatin1(post));
+    if (LogMode && LogSink())
+        LogSink()->LogRequest(QString::fromLatin1(post));
     FHost.ShowDruckcenter(post);
     done(1);
 }

@@ -147,12 +147,12 @@ int FindDruckHotel(TDruckliste& list, const TVembaList& hotel)
     return list.Add(std::move(entry));
 }
 
-void AddHotelTrips(TDruckliste& list, const TVembaList& hotel, const std::vector<TTripRow>& dates,
+void AddHotelTrips(TDruckliste& list, const TVembaList& hotel, const std::vector<TDruckTripRow>& dates,
                    const THalvexSearchParams& params, quint8 choice)
 {
     TVembaList& entry = HotelEntry(list, hotel);
     TObjectList& trips = FreshTrips(entry);
-    for (const TTripRow& row : dates) {
+    for (const TDruckTripRow& row : dates) {
         if (row.Trip && Takes(choice, row.Selected, row.Trip->Verify.get()))
             trips.Add(CopyTrip(*row.Trip, entry.Kind, params));
     }
@@ -173,13 +173,13 @@ void AddAllHotelTrips(TDruckliste& list, TVembaList& hotel, const THalvexSearchP
     }
 }
 
-void AddHotelsToDruckliste(std::unique_ptr<TDruckliste>& list, const std::vector<THotelRow>& hotels,
-                           TVembaList* currentHotel, const std::vector<TTripRow>& dates,
+void AddHotelsToDruckliste(std::unique_ptr<TDruckliste>& list, const std::vector<TDruckHotelRow>& hotels,
+                           TVembaList* currentHotel, const std::vector<TDruckTripRow>& dates,
                            const THalvexSearchParams& params, const TDruckChoiceDialog& choose,
                            const TFetchTrips& fetchTrips)
 {
     std::vector<TVembaList*> marked;
-    for (const THotelRow& row : hotels) {
+    for (const TDruckHotelRow& row : hotels) {
         if (row.Selected && row.Hotel)
             marked.push_back(row.Hotel);
     }
@@ -196,11 +196,11 @@ void AddHotelsToDruckliste(std::unique_ptr<TDruckliste>& list, const std::vector
         AddAllHotelTrips(*list, *hotel, params, fetchTrips);
 }
 
-void AddChartersToDruckliste(std::unique_ptr<TDruckliste>& list, const std::vector<TCharterRow>& rows,
+void AddChartersToDruckliste(std::unique_ptr<TDruckliste>& list, const std::vector<TDruckCharterRow>& rows,
                              const THalvexSearchParams& params, const TDruckChoiceDialog& choose)
 {
     bool marked = false;
-    for (const TCharterRow& row : rows)
+    for (const TDruckCharterRow& row : rows)
         marked |= row.Selected && row.Entry;
     RaiseWhenNothingMarked(marked);
     if (!list)
@@ -208,7 +208,7 @@ void AddChartersToDruckliste(std::unique_ptr<TDruckliste>& list, const std::vect
     quint8 choice = kDruckAlle;
     if (!choose(choice))
         return;
-    for (const TCharterRow& row : rows) {
+    for (const TDruckCharterRow& row : rows) {
         if (!row.Entry)
             continue;
         row.Entry->Epc = params.Epc;

@@ -29,15 +29,15 @@ inline const QString kNoDetailsText = QStringLiteral("Keine Detaildaten für die
 enum : quint8 { kDruckAlle = 0, kDruckMarkiert = 1, kDruckBuchbar = 2 };
 
 // A row of a result grid: its object (null for rows without one) and whether it is selected.
-struct THotelRow {
+struct TDruckHotelRow {
     TVembaList* Hotel = nullptr;
     bool Selected = false;
 };
-struct TTripRow {
+struct TDruckTripRow {
     TVembaTrip* Trip = nullptr;
     bool Selected = false;
 };
-struct TCharterRow {
+struct TDruckCharterRow {
     TVembaCharterEntry* Entry = nullptr;
     bool Selected = false;
 };
@@ -60,7 +60,7 @@ void AddCharterCopy(TDruckliste& list, const TVembaCharterEntry& entry);
 // appending a new one without dates when there is none.
 int FindDruckHotel(TDruckliste& list, const TVembaList& hotel);
 // Replaces the dates of hotel's entry by the date rows the choice takes.
-void AddHotelTrips(TDruckliste& list, const TVembaList& hotel, const std::vector<TTripRow>& dates,
+void AddHotelTrips(TDruckliste& list, const TVembaList& hotel, const std::vector<TDruckTripRow>& dates,
                    const THalvexSearchParams& params, quint8 choice);
 // Replaces the dates of hotel's entry by all its trips, fetched first when it has none yet.
 void AddAllHotelTrips(TDruckliste& list, TVembaList& hotel, const THalvexSearchParams& params,
@@ -69,12 +69,12 @@ void AddAllHotelTrips(TDruckliste& list, TVembaList& hotel, const THalvexSearchP
 // "In Druckliste" of a hotel tab: the selected rows with a hotel; one of them asks the dialog and
 // takes the dates of currentHotel (the hotel of the grid's current row, whose dates the date grid
 // shows), several take all their dates. Nothing marked raises kNothingMarkedText.
-void AddHotelsToDruckliste(std::unique_ptr<TDruckliste>& list, const std::vector<THotelRow>& hotels,
-                           TVembaList* currentHotel, const std::vector<TTripRow>& dates,
+void AddHotelsToDruckliste(std::unique_ptr<TDruckliste>& list, const std::vector<TDruckHotelRow>& hotels,
+                           TVembaList* currentHotel, const std::vector<TDruckTripRow>& dates,
                            const THalvexSearchParams& params, const TDruckChoiceDialog& choose,
                            const TFetchTrips& fetchTrips);
 // "In Druckliste" of the charter tab.
-void AddChartersToDruckliste(std::unique_ptr<TDruckliste>& list, const std::vector<TCharterRow>& rows,
+void AddChartersToDruckliste(std::unique_ptr<TDruckliste>& list, const std::vector<TDruckCharterRow>& rows,
                              const THalvexSearchParams& params, const TDruckChoiceDialog& choose);
 
 // The print document: one line, values as they are. Block of travel type T (1 pauschal, 2 charter,

@@ -277,6 +277,6 @@ TCharterPageView BuildCharterPage(const std::shared_ptr<TVembaCharterList>& char
     for (int n = std::max(1, nav.Tsc); n <= last; ++n)
         page.Rows.push_back(CharterRow(charters, n - 1));
     page.LimitRow = !page.Rows.empty() && last == kMaxSearchResults;
-    nav.Tmc = std::max(1, PageSize);
+    nav.Tmc = std::max(1, PageSize());
     return page;
 }

@@ -77,7 +77,7 @@ TSearchController::TSearchController(ISearchView& view, TSearchTransport transpo
 void TSearchController::Search(const TMaskState& mask, const TFragmentContext& context)
 {
     // Ratings of earlier searches would mix into the averages of this one.
-    Hotelbewertungen.clear();
+    Hotelbewertungen().clear();
     if (!SuchePauschal) SuchePauschal = std::make_unique<TVembaSearch>();
     if (!SucheCharter) SucheCharter = std::make_unique<TVembaCharterSearch>();
     if (!SucheNurHotel) SucheNurHotel = std::make_unique<TVembaSearch>();
@@ -148,7 +148,7 @@ void TSearchController::DetailRequest(TVembaSearchBase& search, const QString& t
         search.Navigation.Tmc = kMaxSearchResults;
     } else {
         search.Navigation.Tsc = 1;
-        search.Navigation.Tmc = std::min(std::max(1, PageSize), kMaxSearchResults);
+        search.Navigation.Tmc = std::min(std::max(1, PageSize()), kMaxSearchResults);
         search.Navigation.Rcc = 0;
     }
     if (!regionCodes.isEmpty())
@@ -219,7 +219,7 @@ void TSearchController::RunHotelPage(TResultArea area, const QString& typ, const
     RegionRequest(search, typ, sub, key);
     FView.ShowRegions(area, BuildRegionRows(search.Regions, search.Auswahl.Region));
 
-    search.Params.Tmc = std::max(1, PageSize);
+    search.Params.Tmc = std::max(1, PageSize());
     search.Params.Thc = 1;
     SetHotelTags(search.Params);
     // A new list: the hotel grid keeps the old one until it is refilled.
@@ -294,7 +294,7 @@ void TSearchController::RunCharter(bool oneway)
     const QString typ = oneway ? kOnewayTyp : kFlightTyp;
     FlightRegions(TResultArea::Charter, search, typ, TRegionSortKey::Charter);
     const auto charters = FetchCharters(search, search.Charters, typ, FirstRegionCodes(*search.Regions));
-    search.Navigation.Tmc = std::min(charters->Count(), std::max(1, PageSize));
+    search.Navigation.Tmc = std::min(charters->Count(), std::max(1, PageSize()));
     ShowCharterPage(TResultArea::Charter, search, charters);
     if (search.Regions->IsEmpty())
         FView.Information(NoOffersText(PageLabel(TResultArea::Charter)));
@@ -304,7 +304,7 @@ void TSearchController::RunFlightLeg(TResultArea area, const QString& typ)
 {
     TVembaFlexduoSearch& search = area == TResultArea::FlexduoHin ? *SucheFlexduoHin : *SucheFlexduoRueck;
     const auto charters = FetchCharters(search, search.Charters, typ, QString());
-    search.Navigation.Tmc = std::max(1, PageSize);
+    search.Navigation.Tmc = std::max(1, PageSize());
     search.Navigation.Rcc = charters->Count();
     ShowCharterPage(area, search, charters);
     if (search.Regions->IsEmpty())
@@ -345,7 +345,7 @@ void TSearchController::RegionClick(TResultArea area, const std::shared_ptr<TVem
         search->Auswahl.Region.Name = item->GetValue(isArea ? QStringLiteral("zhn") : QStringLiteral("rgn"));
         search->Hotels = std::make_shared<TStringList>();
         search->Preisvergleich = false;
-        search->Params.Tmc = std::max(1, PageSize);
+        search->Params.Tmc = std::max(1, PageSize());
         search->Params.Thc = 1;
         SetHotelTags(search->Params);
         DetailRequest(*search, HotelTyp(area), sub, search->Hotels.get(), codes, QString());
@@ -363,7 +363,7 @@ void TSearchController::CharterRegionClick(const std::shared_ptr<TVembaList>& it
     search.Params.Tmc = kMaxSearchResults;
     search.Params.Thc = 50;
     const auto charters = FetchCharters(search, search.Charters, typ, item ? RegionCodes(*item, isArea) : QString());
-    search.Navigation.Tmc = std::max(1, PageSize);
+    search.Navigation.Tmc = std::max(1, PageSize());
     ShowCharterPage(TResultArea::Charter, search, charters);
 }
 
@@ -378,7 +378,7 @@ void TSearchController::PageHotels(TResultArea area, TPageMode mode)
         FTransport(search->Params, next, search->Hotels.get());
     search->Navigation = next;
     ShowHotelPage(area, *search, false);
-    search->Navigation.Tmc = std::max(1, PageSize);
+    search->Navigation.Tmc = std::max(1, PageSize());
 }
 
 void TSearchController::PageCharter(TResultArea area, TPageMode mode)

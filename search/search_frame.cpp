@@ -648,7 +648,7 @@ void TframKVX::ClearAuswahl()
 
 void TframKVX::pbLeerenClick()
 {
-    Hotelbewertungen.clear();
+    Hotelbewertungen().clear();
     // The grids let go of their rows before the objects behind them are replaced.
     ClearResults();
     FSearch.ReplaceSearchObjects();
@@ -785,7 +785,7 @@ TFragmentContext TframKVX::FragmentContext() const
     const THalvexSession& session = FHost.Session();
     TFragmentContext context;
     context.Header = session.FHeader;
-    context.Zipped = HalvexServer ? HalvexServer->Zipped : true;
+    context.Zipped = HalvexServer() ? HalvexServer()->Zipped : true;
     context.Operators = Names(session.FVeranstalter);
     context.ChainCodes = Names(session.FHotelketten);
     return context;
@@ -810,7 +810,7 @@ void TframKVX::UpdatePageSize()
             if (w->layout())
                 w->layout()->activate();
         const int client = grid->horizontalHeader()->height() + grid->viewport()->height();
-        PageSize = ComputePageSize(client, grid->verticalHeader()->defaultSectionSize());
+        SetPageSize(ComputePageSize(client, grid->verticalHeader()->defaultSectionSize()));
         pcFlexduo->setCurrentWidget(shownStep);
         pcData->setCurrentWidget(shown);
     }

@@ -71,9 +71,9 @@ void TStatusBar::Timer1Timer() {
     inputs.ProductName = OwnVersionValue(QStringLiteral("ProductName"));
     inputs.FileVersion = OwnVersionValue(QStringLiteral("FileVersion"));
     inputs.User = FHost.Session().FUser.User;
-    if (HalvexServer) {
-        inputs.Server = HalvexServer->Server;
-        inputs.Script = HalvexServer->Script;
+    if (HalvexServer()) {
+        inputs.Server = HalvexServer()->Server;
+        inputs.Script = HalvexServer()->Script;
     }
     inputs.TestMode = TestMode;
     inputs.Now = QDateTime::currentDateTime();
@@ -133,14 +133,14 @@ void TStatusBar::FillTestMenu(QMenu* menu, const QString& section, const QString
 }
 
 void TStatusBar::TestMenuClick(QAction* item) {
-    if (!HalvexServer || !item)
+    if (!HalvexServer() || !item)
         return;
     // Which menu the item belongs to decides; a line named "Script1" in [Server] stays a server.
     const QString kind = item->property("kind").toString();
     if (kind == QLatin1String(kServerItem))
-        HalvexServer->SetServer(item->data().toString());
+        HalvexServer()->SetServer(item->data().toString());
     else if (kind == QLatin1String(kScriptItem))
-        HalvexServer->SetScript(item->data().toString());
+        HalvexServer()->SetScript(item->data().toString());
 }
 
 void TStatusBar::paintEvent(QPaintEvent*) {

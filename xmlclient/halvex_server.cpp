@@ -36,3 +36,7 @@ THalvexServer::THalvexServer() {
     }
     Script = ini.ReadString(QStringLiteral("Skripte"), QStringLiteral("vemba"), defaultScript);
 }
+
+std::unique_ptr<THalvexServer> TakeHalvexServer() {
+    return std::move(g_server);
+}

@@ -27,3 +27,5 @@ THalvexServer* HalvexServer();
 void SetHalvexServer(std::unique_ptr<THalvexServer> server);
 // Drops the instance (tests).
 void ResetHalvexServer();
+// Hands the instance over and leaves none (tests that set one of their own for a while).
+std::unique_ptr<THalvexServer> TakeHalvexServer();

@@ -166,11 +166,11 @@ protected:
                 return standin::Reply::Plain("kein Bild");
             return std::nullopt;
         });
-        saved = std::move(HalvexServer);
-        HalvexServer = std::make_unique<THalvexServer>();
-        HalvexServer->SetServer(server.HostPort());
-        HalvexServer->SetScript(QStringLiteral("vembaxml.php"));
-        HalvexServer->SetZipped(false);
+        saved = TakeHalvexServer();
+        SetHalvexServer(std::make_unique<THalvexServer>());
+        HalvexServer()->SetServer(server.HostPort());
+        HalvexServer()->SetScript(QStringLiteral("vembaxml.php"));
+        HalvexServer()->SetZipped(false);
         savedTestMode = TestMode;
         TestMode = true;
         IniFile ini(ProgramIniPath());
@@ -187,7 +187,7 @@ protected:
         qunsetenv("HALVEX_REPORT_OUT");
         QFile::remove(ProgramIniPath());
         TestMode = savedTestMode;
-        HalvexServer = std::move(saved);
+        SetHalvexServer(std::move(saved));
         server.Stop();
     }
     QString Dump(const char* base)

@@ -8,7 +8,8 @@
 #include "search/druck_center.h"
 #include "search/trips_druck_auswahl.h"
 #include "xmlclient/globales.h"
-#include "xmlclient/log_window.h"
+#include "shell/log_window.h"
+#include "xmlclient/request_log.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ TEST_F(DruckCenter, OnlinePrintPostsTheDocumentThroughTheHost)
     const bool savedLogMode = LogMode;
     LogMode = true;
     frmLog = new TfrmLog;
+    SetLogSink(frmLog);
     auto dialog = Show();
     QTest::mouseClick(dialog->pbOnlineDruck, Qt::LeftButton);
     EXPECT_EQ(dialog->result(), 1);

@@ -53,9 +53,9 @@ void AddTrips(TVembaList& hotel, int n, const std::map<int, QString>& verified =
     }
 }
 
-std::vector<TTripRow> DateRows(TVembaList& hotel, const std::set<int>& selected = {})
+std::vector<TDruckTripRow> DateRows(TVembaList& hotel, const std::set<int>& selected = {})
 {
-    std::vector<TTripRow> rows;
+    std::vector<TDruckTripRow> rows;
     for (int i = 0; i < hotel.SubItems->Count(); ++i)
         rows.push_back({hotel.SubItems->ItemAs<TVembaTrip>(i), selected.count(i + 1) > 0});
     return rows;
@@ -230,7 +230,7 @@ TEST(PrintList, FlightsAreCopiedWithThePartyOfTheSearch)
         flights.push_back(std::move(f));
     }
     flights[2]->Verify = Verify("2");
-    const std::vector<TCharterRow> rows = {
+    const std::vector<TDruckCharterRow> rows = {
         {flights[0].get(), false}, {flights[1].get(), true}, {flights[2].get(), false}, {nullptr, false}};
     struct Case {
         quint8 choice;

@@ -138,8 +138,8 @@ TEST_F(StatusBar, TestMenusSwitchHostAndScriptOfTheNextRequest) {
 
     const auto item = [](QMenu* menu, const QString& name) { return menu->findChild<QAction*>(name); };
     item(bar->PopUpServer, "ServerScript1")->trigger();
-    EXPECT_EQ(HalvexServer->Server, other.HostPort());
-    EXPECT_EQ(HalvexServer->Script, QStringLiteral("vembaxml.php"));
+    EXPECT_EQ(HalvexServer()->Server, other.HostPort());
+    EXPECT_EQ(HalvexServer()->Script, QStringLiteral("vembaxml.php"));
     item(bar->PopUpServer, "Servervemba")->trigger();
     item(bar->PopUpServer, "Serverzweiter")->trigger();
     item(bar->PopUpScript, "Scriptneu")->trigger();
@@ -152,7 +152,7 @@ TEST_F(StatusBar, TestMenusSwitchHostAndScriptOfTheNextRequest) {
     EXPECT_GT(list.Count(), 0);
 
     item(bar->PopUpScript, "Scriptmit")->trigger();
-    EXPECT_EQ(HalvexServer->Script, QStringLiteral("a&b.php"));
+    EXPECT_EQ(HalvexServer()->Script, QStringLiteral("a&b.php"));
 
     // The menus hang on the two test panels; the rest of the bar has the window menu.
     bar->Timer1Timer();

@@ -35,7 +35,8 @@ TEST(StandardErrorText, AddsAFinalFullStopWhenThereIsNone) {
         {"Fehler: Der Update-Server ist nicht erreichbar", "Fehler: Der Update-Server ist nicht erreichbar."},
         {"Anmeldung nicht erfolgreich.", "Anmeldung nicht erfolgreich."},
         {"wenden Sie sich bitte an den Support. ", "wenden Sie sich bitte an den Support. "},
-        {"Der Updater läuft bereits!", "Der Updater läuft bereits!."},
+        {"Der Updater läuft bereits!", "Der Updater läuft bereits!"},
+        {"Wirklich?", "Wirklich?"},
         {"Zeile eins\r\nZeile zwei", "Zeile eins\r\nZeile zwei."},
         {"", ""},
     };

@@ -30,18 +30,18 @@ void BookingFrameTest::SetUp() {
     MessageBox::ClearShown();
     ASSERT_TRUE(server.Start(0));
     server.SetDefaultAnswers(true);
-    HalvexServer = std::make_unique<THalvexServer>();
-    HalvexServer->SetServer(server.HostPort());
-    HalvexServer->SetScript(QStringLiteral("vembaxml.php"));
-    HalvexServer->SetZipped(false);
-    HalvexServer->SetProduction(false);
+    SetHalvexServer(std::make_unique<THalvexServer>());
+    HalvexServer()->SetServer(server.HostPort());
+    HalvexServer()->SetScript(QStringLiteral("vembaxml.php"));
+    HalvexServer()->SetZipped(false);
+    HalvexServer()->SetProduction(false);
     qApp->installEventFilter(&keys);
 }
 
 void BookingFrameTest::TearDown() {
     qApp->removeEventFilter(&keys);
     window.reset();
-    HalvexServer.reset();
+    ResetHalvexServer();
     server.Stop();
     LastKey = 0;
 }

@@ -54,17 +54,17 @@ void BookingService::SetUp()
 {
     ASSERT_TRUE(server.Start(0));
     server.SetDefaultAnswers(true);
-    HalvexServer = std::make_unique<THalvexServer>();
-    HalvexServer->SetServer(server.HostPort());
-    HalvexServer->SetScript(QStringLiteral("vembaxml.php"));
-    HalvexServer->SetZipped(false);
+    SetHalvexServer(std::make_unique<THalvexServer>());
+    HalvexServer()->SetServer(server.HostPort());
+    HalvexServer()->SetScript(QStringLiteral("vembaxml.php"));
+    HalvexServer()->SetZipped(false);
     LogMode = false;
     MessageBox::ClearShown();
 }
 
 void BookingService::TearDown()
 {
-    HalvexServer.reset();
+    ResetHalvexServer();
     server.Stop();
 }
 

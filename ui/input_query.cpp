@@ -1,4 +1,4 @@
-#include "platform/input_query.h"
+#include "ui/input_query.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 
 namespace {
 
