@@ -33,8 +33,11 @@ bool ownFolder(const QString& folder, bool create) {
         QDir().mkpath(QFileInfo(folder).absolutePath());
         ::mkdir(path.constData(), 0700);
     }
+    // The runtime folder is the system's to name; the fallback, which this program makes, must not
+    // be a link someone else put there.
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    const int rc = create ? ::lstat(path.constData(), &st) : ::stat(path.constData(), &st);
+    if (rc != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return false;
     if (create && (st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
         return false;

@@ -117,7 +117,7 @@ TransportLimits ReadTransportLimits()
     if (stall > 0)
         limits.stallSeconds = stall;
     const int mb = ini.ReadInteger(QStringLiteral("Server"), QStringLiteral("MaxAnswerMB"), kDefaultMaxAnswerMB);
-    if (mb > 0 && mb <= 4096) {
+    if (mb > 0 && mb <= 2048) {   // zlib counts its output room in 32 bits
         limits.maxAnswerMB = mb;
         limits.maxAnswerBytes = qsizetype(mb) * 1024 * 1024;
     }

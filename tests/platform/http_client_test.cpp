@@ -349,7 +349,7 @@ TEST(HttpClientPeers, StallsCutsAndOversizedBodiesEndTheTransfer) {
     const PeerCase cases[] = {
         {"silent peer", Reply::Stall(), 1, -1, false, false, true, false, 0},
         {"silent after half the body", Reply::Trickle(half + half, 2, 60000), 1, -1, true, false, true, false, 1000000},
-        {"slow but steady", Reply::Trickle(half + half, 5, 400), 1, -1, true, true, false, false, 1000000},
+        {"slow but steady", Reply::Trickle(half + half, 6, 250), 1, -1, true, true, false, false, 1000000},
         {"cut short", Reply::Cut(half, 1000000), 5, -1, true, false, false, false, 500000},
         {"endless", Reply::Endless(QByteArray(65536, 'e')), 5, 1 << 20, true, false, false, true, 1 << 20},
         {"announced too large", Reply::Plain(twoMiB), 5, 1 << 20, true, false, false, true, 0},

@@ -96,4 +96,18 @@ TEST(UpdateBase, BuildSettingOverriddenBesideTheStarter) {
     EXPECT_EQ(UpdateBaseURL(ConfiguredUpdateBase(ini), true), QStringLiteral("http://127.0.0.1:9/upd/test/"));
 }
 
+TEST(StallSeconds, ReadBesideTheStarterWith120ByDefault) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("kvxstarter.ini"));
+    EXPECT_EQ(ConfiguredStallSeconds(ini), 120);   // no settings file
+    struct Case { const char* value; int seconds; };
+    const Case cases[] = {{"5", 5}, {"300", 300}, {"0", 120}, {"-3", 120}, {"bald", 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        IniFile file(ini);
+        file.WriteString(QStringLiteral("Update"), QStringLiteral("StallSeconds"), QString::fromLatin1(c.value));
+        EXPECT_EQ(ConfiguredStallSeconds(ini), c.seconds);
+    }
+}
+
 }  // namespace

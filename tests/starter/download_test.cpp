@@ -146,7 +146,7 @@ TEST_F(Downloads, StalledCutAndEndlessTransfers) {
          QString::fromUtf8("'' ist kein gültiger Integerwert"), {}, "pre"},
         {"larger than the limit", standin::Reply::Plain(QByteArray(2 << 20, 'b')), {},
          QString::fromUtf8("Datei größer als 1 MB"), "pre"},
-        {"slow but steady", standin::Reply::Trickle(half, 4, 300), {}, {}, "pre" + half},
+        {"slow but steady", standin::Reply::Trickle(half, 6, 250), {}, {}, "pre" + half},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
