@@ -483,9 +483,10 @@ QByteArray TripAnswer(const QByteArray& xml, const QString& typ)
 QByteArray FlightRegionAnswer(const QByteArray& xml, const QString& typ)
 {
     const QStringList ops = CodeList(Attr(xml, "operator", "opi"));
+    const QStringList dest = CodeList(Attr(xml, "destination", "dsi"));
     std::map<QString, int> prices;
     for (const Flight& f : kFlights) {
-        if (!OperatorWanted(ops, f.toc))
+        if (!OperatorWanted(ops, f.toc) || (!dest.isEmpty() && !dest.contains(QLatin1String(f.zhc))))
             continue;
         auto it = prices.find(QLatin1String(f.zhc));
         if (it == prices.end() || f.ppc < it->second)
