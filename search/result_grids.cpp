@@ -52,14 +52,14 @@ QPixmap OfferKindPixmap(const QString& letters, const QColor& colour)
 // Rating steps: five dots, the better the rating the more of them filled.
 QPixmap RatingPixmap(int filled)
 {
-    QPixmap pm(34, 10);
+    QPixmap pm(32, 10);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 5; ++i) {
         p.setPen(QColor(150, 110, 0));
         p.setBrush(i < filled ? QColor(240, 180, 20) : QColor(235, 235, 235));
-        p.drawEllipse(QRectF(0.5 + i * 6.8, 2, 5.6, 5.6));
+        p.drawEllipse(QRectF(0.5 + i * 6.3, 2, 5.4, 5.4));
     }
     return pm;
 }
@@ -112,7 +112,7 @@ void SetUpGrid(THalvexGrid& grid, const QString& name, const QStringList& header
     grid.horizontalHeader()->setSortIndicatorShown(true);
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid.setIconSize(QSize(34, 14));
+    grid.setIconSize(QSize(32, 14));
     grid.setShowGrid(true);
     grid.setAlternatingRowColors(false);
 }
@@ -303,7 +303,7 @@ THotelGrid::THotelGrid(const QString& name, QWidget* parent) : THalvexGrid(paren
               {QStringLiteral(" "), QStringLiteral("Hotel"), QStringLiteral("Ziel"), QStringLiteral("Ort"),
                QStringLiteral("*"), QStringLiteral("VA"), QStringLiteral("U"), QStringLiteral("V"),
                QStringLiteral("UC"), QStringLiteral("HC"), QStringLiteral("Preis")},
-              {30, 225, 64, 85, 26, 37, 29, 29, 34, 34, 65});
+              {30, 225, 64, 85, 26, 37, 29, 29, 42, 44, 65});
     // The hotel column takes the width the others leave.
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &THotelGrid::SortClicked);
@@ -370,9 +370,10 @@ void THotelGrid::keyPressEvent(QKeyEvent* event)
 
 TCharterGrid::TCharterGrid(const QString& name, const QStringList& headers, QWidget* parent) : THalvexGrid(parent)
 {
-    SetUpGrid(*this, name, headers, {34, 40, 110, 40, 110, 72, 72, 52, 48, 60, 60});
-    horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    SetUpGrid(*this, name, headers, {36, 84, 90, 88, 90, 80, 80, 58, 50, 56, 60});
+    // Eleven columns do not fit every window: the grid scrolls sideways rather than cut a date.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    horizontalHeader()->setStretchLastSection(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         SortRows(column, FSortColumn == column ? !FAscending : true);
     });

@@ -799,6 +799,12 @@ void TframKVX::UpdatePageSize()
     // measurement, without telling anyone about the switch.
     QWidget* shown = pcData->currentWidget();
     QWidget* shownStep = pcFlexduo->currentWidget();
+    // The rows that fit change only with the size of the pages.
+    const QSize size = pcData->size();
+    if (size == FMeasuredSize && grid == FMeasuredGrid) {
+        SetPageSize(FMeasuredPageSize);
+        return;
+    }
     {
         const QSignalBlocker pages(pcData);
         const QSignalBlocker steps(pcFlexduo);
@@ -811,6 +817,12 @@ void TframKVX::UpdatePageSize()
                 w->layout()->activate();
         const int client = grid->horizontalHeader()->height() + grid->viewport()->height();
         SetPageSize(ComputePageSize(client, grid->verticalHeader()->defaultSectionSize()));
+        // Only a laid-out grid tells its height; a frame not shown yet is measured again next time.
+        if (grid->isVisible()) {
+            FMeasuredSize = size;
+            FMeasuredGrid = grid;
+            FMeasuredPageSize = PageSize();
+        }
         pcFlexduo->setCurrentWidget(shownStep);
         pcData->setCurrentWidget(shown);
     }

@@ -171,5 +171,9 @@ private:
 
     THalvexHost& FHost;
     TSearchController FSearch;
+    // The last page-size measurement and what it was taken of.
+    QSize FMeasuredSize;
+    QWidget* FMeasuredGrid = nullptr;
+    int FMeasuredPageSize = 1;
     std::function<QDate()> FToday;
 };

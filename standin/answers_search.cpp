@@ -80,7 +80,7 @@ const Hotel kHotels[] = {
 };
 
 // Further hotels made up from name parts, so that the hotel lists page: 300 package holidays (the
-// service's 250 limit shows), 45 hotel-only offers, 20 car holidays.
+// service's 250 limit shows), 45 hotel-only offers and some car holidays.
 std::vector<Hotel> MakeCatalogue()
 {
     std::vector<Hotel> all(std::begin(kHotels), std::end(kHotels));
@@ -97,7 +97,7 @@ std::vector<Hotel> MakeCatalogue()
     static const char* svcs[] = {"DZ", "DZM", "EZ", "SU", "FZ"};
     static std::vector<std::string> names;
     static std::vector<std::string> homes;
-    const int extra = 300;
+    const int extra = 360;
     names.reserve(extra);
     homes.reserve(extra);
     for (int i = 0; i < extra; ++i) {
@@ -151,6 +151,8 @@ const Flight kFlights[] = {
     {"ALD", "AYT", "Pelora Air", "PL", 259},
     {"CVT", "LPA", "Sundrel Wings", "SW", 319},
     {"BRT", "HER", "Halvex Jet", "HJ", 229},
+    {"CVT", "PMI", "Sundrel Wings", "SW", 209},
+    {"ALD", "PMI", "Halvex Jet", "HJ", 239},
 };
 
 struct Airport {
@@ -481,9 +483,10 @@ QByteArray TripAnswer(const QByteArray& xml, const QString& typ)
 QByteArray FlightRegionAnswer(const QByteArray& xml, const QString& typ)
 {
     const QStringList ops = CodeList(Attr(xml, "operator", "opi"));
+    const QStringList dest = CodeList(Attr(xml, "destination", "dsi"));
     std::map<QString, int> prices;
     for (const Flight& f : kFlights) {
-        if (!OperatorWanted(ops, f.toc))
+        if (!OperatorWanted(ops, f.toc) || (!dest.isEmpty() && !dest.contains(QLatin1String(f.zhc))))
             continue;
         auto it = prices.find(QLatin1String(f.zhc));
         if (it == prices.end() || f.ppc < it->second)
@@ -494,28 +497,46 @@ QByteArray FlightRegionAnswer(const QByteArray& xml, const QString& typ)
     return Document(SearchStart(typ, QStringLiteral("region"), count, count) + regions + QStringLiteral("</search>\r\n"));
 }
 
+const Airport* FindDeparture(const QString& ahc)
+{
+    for (const Airport& a : kDepartures)
+        if (ahc == QLatin1String(a.ahc))
+            return &a;
+    return nullptr;
+}
+
 QByteArray FlightDetailAnswer(const QByteArray& xml, const QString& typ)
 {
     const QStringList dest = CodeList(Attr(xml, "destination", "dsi"));
+    const QStringList home = CodeList(Attr(xml, "home", "hmi"));
     const QStringList ops = CodeList(Attr(xml, "operator", "opi"));
     const bool oneway = typ == QLatin1String("oneway");
+    // A flight home: from a holiday airport to one of the departure airports.
+    const Airport* homeAirport = dest.size() == 1 ? FindDeparture(dest.first()) : nullptr;
     const QDate start = StartDate(xml);
     QString lines;
     int rcc = 0;
     int index = 0;
     for (const Flight& f : kFlights) {
         ++index;
-        if (!OperatorWanted(ops, f.toc) || (!dest.isEmpty() && !dest.contains(QLatin1String(f.zhc))))
+        if (!OperatorWanted(ops, f.toc))
+            continue;
+        const QStringList& where = homeAirport ? home : dest;
+        if (!where.isEmpty() && !where.contains(QLatin1String(f.zhc)))
             continue;
         const Area* a = FindArea(QLatin1String(f.zhc));
         lines += QStringLiteral("<charter toc=\"%1\" zhc=\"%2\" zhn=\"%3\" >\r\n")
-                     .arg(QLatin1String(f.toc), QLatin1String(f.zhc), QString::fromUtf8(a->zhn));
+                     .arg(QLatin1String(f.toc), homeAirport ? QLatin1String(homeAirport->ahc) : QLatin1String(f.zhc),
+                          homeAirport ? QString::fromUtf8(homeAirport->ahn) : QString::fromUtf8(a->zhn));
         for (const FlightOffer& o : FlightsOf(f, index, start, oneway)) {
+            if (homeAirport && o.dep != homeAirport)
+                continue;
             lines += QStringLiteral("<trip hsc=\"%1\" ahc=\"%2\" ahn=\"%3\" vnd=\"%4\" tdc=\"%5\" ppc=\"%6\" "
                                     "ccr=\"%7\" ccd=\"%8\" cur=\"EUR\" />\r\n")
-                         .arg(o.hsc, QLatin1String(o.dep->ahc), QString::fromUtf8(o.dep->ahn), Day(o.vnd),
-                              QString::number(o.tdc), QString::number(o.ppc), QLatin1String(f.ccr),
-                              QLatin1String(f.ccd));
+                         .arg(o.hsc, homeAirport ? QLatin1String(f.zhc) : QLatin1String(o.dep->ahc),
+                              homeAirport ? QString::fromUtf8(a->zhn) : QString::fromUtf8(o.dep->ahn), Day(o.vnd),
+                              oneway ? QString() : QString::number(o.tdc), QString::number(o.ppc),
+                              QLatin1String(f.ccr), QLatin1String(f.ccd));
             ++rcc;
         }
         lines += QStringLiteral("</charter>\r\n");

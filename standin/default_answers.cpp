@@ -51,8 +51,10 @@ const AnswerRegistry& DefaultAnswers() {
     return registry;
 }
 
-QByteArray RootAttribute(const QByteArray& xml, const QByteArray& name) {
-    const QByteArray tag = rootStartTag(xml);
+namespace {
+
+// The value of attribute name in one start tag.
+QByteArray TagAttribute(const QByteArray& tag, const QByteArray& name) {
     // Skip the element name, then walk the attributes one by one so that "typ" never matches "subtyp".
     qsizetype i = 1;
     while (i < tag.size() && isNameChar(tag[i])) ++i;
@@ -74,6 +76,19 @@ QByteArray RootAttribute(const QByteArray& xml, const QByteArray& name) {
         i = close + 1;
     }
     return {};
+}
+
+}  // namespace
+
+QByteArray RootAttribute(const QByteArray& xml, const QByteArray& name) {
+    return TagAttribute(rootStartTag(xml), name);
+}
+
+QByteArray ElementAttribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name) {
+    const qsizetype at = xml.indexOf('<' + element + ' ');
+    if (at < 0) return {};
+    const qsizetype end = xml.indexOf('>', at);
+    return TagAttribute(xml.mid(at, end < 0 ? -1 : end - at + 1), name);
 }
 
 bool HasElement(const QByteArray& xml, const QByteArray& element) {

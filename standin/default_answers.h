@@ -20,6 +20,8 @@ const AnswerRegistry& DefaultAnswers();
 
 // Helpers for the areas: the decoded request document's root attribute (e.g. typ) and element test.
 QByteArray RootAttribute(const QByteArray& xml, const QByteArray& name);
+// The attribute of the first <element ...> start tag of the document; empty when absent.
+QByteArray ElementAttribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name);
 bool HasElement(const QByteArray& xml, const QByteArray& element);
 // Sends the answer compressed when the request asked for it (enc="gzip"), else plain.
 Reply AnswerAsAsked(const QByteArray& xml, const QByteArray& answer);

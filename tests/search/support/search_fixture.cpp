@@ -1,0 +1,60 @@
+#include "search_fixture.h"
+
+#include "platform/message_box.h"
+#include "standin/default_answers.h"
+#include "xmlclient/hotel_ratings.h"
+#include "xmlclient/search_requests.h"
+
+FakeHost::FakeHost()
+{
+    session.FHeader.Ver = QStringLiteral("1.0");
+    session.FHeader.Usr = QStringLiteral("anna");
+    session.FHeader.Pwd = QStringLiteral("geheim");
+    session.FHeader.Lng = QStringLiteral("de");
+    session.FHeader.Enc = QStringLiteral("text");
+    for (const char* code : {"", "ALD", "BRT", "CVT"})
+        session.FVeranstalter.Add(QString::fromLatin1(code));
+    for (const char* code : {"", "MUC", "DUS", "FRA", "HAM"})
+        session.FFlughaefen.Add(QString::fromLatin1(code));
+    for (const char* code : {"H", "A", "P"})
+        session.FUnterkuenfte.Add(QString::fromLatin1(code));
+    const char* chains[][2] = {{"RIU", "Riu Hotels"}, {"IBE", "Iberostar"}, {"SOL", "Sol Meliá"}};
+    for (const auto& chain : chains)
+        session.FHotelketten.AddObject(QString::fromLatin1(chain[0]),
+                                       std::make_unique<TStringObject>(QString::fromUtf8(chain[1])));
+}
+
+void SearchEnvironment::SetUp()
+{
+    ASSERT_TRUE(server.Start(0));
+    server.SetDefaultAnswers(true);
+    savedServer = TakeHalvexServer();
+    SetHalvexServer(std::make_unique<THalvexServer>());
+    HalvexServer()->SetServer(server.HostPort());
+    HalvexServer()->SetScript(QStringLiteral("vembaxml.php"));
+    HalvexServer()->SetZipped(false);
+    savedPageSize = PageSize();
+    Hotelbewertungen().clear();
+    MessageBox::ClearShown();
+}
+
+void SearchEnvironment::TearDown()
+{
+    server.Stop();
+    SetHalvexServer(std::move(savedServer));
+    SetPageSize(savedPageSize);
+    Hotelbewertungen().clear();
+}
+
+std::vector<QByteArray> SearchEnvironment::SearchDocuments() const
+{
+    std::vector<QByteArray> documents;
+    for (const standin::RecordedRequest& r : server.Requests())
+        documents.push_back(r.XmlDocument());
+    return documents;
+}
+
+QByteArray Attribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name)
+{
+    return standin::ElementAttribute(xml, element, name);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the search tests share: a host with a signed-on session and its code lists, the stand-in
+// service with its catalogue, and the program-wide settings pointed at it.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QWidget>
+#include <memory>
+
+#include "shell/frame_host.h"
+#include "standin/standin_server.h"
+#include "xmlclient/halvex_server.h"
+
+class FakeHost : public THalvexHost {
+public:
+    FakeHost();
+    THalvexSession& Session() override { return session; }
+    QWidget* HostWindow() override { return window; }
+    void OpenBuchung(const THalvexFillQVDParams&) override {}
+    void OpenAngebot(const THalvexFillQVDParams&, bool, const QString&, int) override {}
+    void SyncKombiTabs(QWidget*, const QString&, const QString&) override {}
+    void ShowKVXD() override {}
+
+    THalvexSession session;
+    QWidget* window = nullptr;
+};
+
+class SearchEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The search requests the stand-in received, as decoded documents.
+    std::vector<QByteArray> SearchDocuments() const;
+
+    standin::Server server;
+    FakeHost host;
+    std::unique_ptr<THalvexServer> savedServer;
+    int savedPageSize = 0;
+};
+
+// Value of attribute name of the first <element ...> in xml; empty when absent.
+QByteArray Attribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name);
