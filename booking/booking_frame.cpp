@@ -166,7 +166,7 @@ void TframQVD::CreateHead(QWidget* panel) {
     place(1, 0, QStringLiteral("Expedient"), dfExpedient, 80, 2);
     place(1, 2, QStringLiteral("Agenturname"), dfAgenturName, 150, 6);
     place(1, 8, QStringLiteral("Referenz | Partner"), dfReferenz, 100, 3);
-    place(1, 11, QStringLiteral("Eingang"), dfEingang, 100, 2);
+    place(1, 11, QStringLiteral("Eingang"), dfEingang, 110, 2);
     place(1, 13, QStringLiteral("Anmeldungsnr."), dfAnmeldungsnr, 90, 3);
     place(1, 16, QStringLiteral("Status"), dfStatus, 100, 3);
     grid->addWidget(pbStatus, 2, 19);
@@ -191,7 +191,7 @@ void TframQVD::CreateHead(QWidget* panel) {
     dfVorgang2->SetTypedMaxLength(2);
     place(3, 0, QStringLiteral("Aktion"), dfAktion, 44);
     place(3, 1, QStringLiteral("Veran"), cmbVA, 80, 2);
-    place(3, 3, QStringLiteral("Reiseart"), dfReiseArt, 50);
+    place(3, 3, QStringLiteral("Reiseart"), dfReiseArt, 56);
     place(3, 4, QStringLiteral("Pers"), dfPers, 40);
     place(3, 5, QStringLiteral("EXP"), dfEXP, 60);
     place(3, 6, QStringLiteral("Berater"), dfBerater, 60, 2);
@@ -347,6 +347,12 @@ void TframQVD::CreateBottom(QWidget* panel) {
     grid->addWidget(NewLabel(panel, QStringLiteral("interne Notiz"), dfCCRemark), 2, 2);
     grid->addLayout(remark, 2, 3, 1, 5);
     pair(2, 8, QStringLiteral("Status"), cmbCCStatus);
+    // Wide enough for a name, a street or a telephone number at the smallest window size.
+    for (const auto& [field, width] : {std::pair<QWidget*, int>{dfName, 100}, {dfVorname, 100}, {dfStrasse, 120},
+                                       {dfPLZ, 50}, {dfOrt, 100}, {DFKDNUMMER, 80}, {dfZusatz, 100},
+                                       {dfTelefon, 70}, {dfTLF, 50}, {dfEmail, 120}, {dfFax, 70}, {dfMobil, 100},
+                                       {dfCCMA, 100}, {cmbCCStatus, 140}})
+        field->setMinimumWidth(width);
     // Field columns share the width; PLZ and Fax need less.
     for (const auto& [column, stretch] : {std::pair{1, 3}, {3, 3}, {5, 3}, {7, 2}, {9, 3}, {11, 2}})
         grid->setColumnStretch(column, stretch);
