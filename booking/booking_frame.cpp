@@ -442,6 +442,8 @@ void TframQVD::LoadVeranstalter() {
 
 void TframQVD::SetCallcenterAgent(const QString& expedient) { dfCCMA->setText(expedient); }
 
+// Locked fields are read-only and leave the tab order; the arrow keys of the mask skip a field
+// without a tab stop, so unlocking gives it back Qt::StrongFocus.
 void TframQVD::LockCallcenterFields() {
     for (QLineEdit* field : {dfCCMA, dfCCRemark, dfEmail, dfFax, dfMobil}) {
         field->setReadOnly(true);

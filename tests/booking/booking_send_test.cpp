@@ -215,7 +215,7 @@ TEST_F(EntryTest, EachEntryPostsItsRequestAndShowsTheAnswer) {
     EXPECT_EQ(Text(frame, "dfReferenz"), "QVDD") << "an empty rem shows the answer's reference";
 
     const QString body = QStringLiteral("VembaXmlRequest=<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"
-                                        "<VembaXmlRequest ver=\"1.0\" typ=\"info\"><info typ=\"fillqvd\" hsc=\"H1-1-20270301\" "
+                                        "<VembaXmlRequest ver=\"1.0\" typ=\"fillqvd\"><info typ=\"fillqvd\" hsc=\"H1-1-20270301\" "
                                         "epc=\"2\" rem=\"ZBQ\" /></VembaXmlRequest>");
     frame->SendFillRequest(body);
     EXPECT_EQ(server.LastRequest().body, ToWire(body)) << "the caller's body goes as given";
