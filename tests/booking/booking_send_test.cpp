@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "booking/notes_frame.h"
+#include "platform/errors.h"
 #include "platform/message_box.h"
 #include "platform/text_codec.h"
 #include "support/booking_fixture.h"
@@ -175,6 +176,23 @@ TEST_F(SendTest, ADirectDebitEntryDoesNotEmptyTheMask) {
         EXPECT_EQ(Text(frame, "dfName"), QString(act) == "DI" ? "MEIER" : "");
         EXPECT_EQ(Text(frame, "dfAnmeldungsnr"), "20417");
     }
+}
+
+TEST_F(SendTest, AnAnswerThatCountsMoreServicesThanItHoldsRaisesAfterWhatCameBefore) {
+    NewFrame();
+    Type(frame, "dfAktion", "BA");
+    Type(frame, "dfName", "MEIER");
+    server.Queue(standin::Reply::Plain(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<QvdXmlResponse ver=\"1.0\">\r\n"
+        "<admin bkc=\"20417\" sts=\"A\" >\r\n<services itc=\"9\">\r\n"
+        "<service id=\"1\" typ=\"H\" cod=\"PMI1\" />\r\n</services>\r\n<customer sur=\"NEU\" />\r\n"
+        "</QvdXmlResponse>\r\n"));
+    EXPECT_THROW(frame->pbDUEClick(), PlatformError);
+    EXPECT_EQ(Text(frame, "dfAnmeldungsnr"), "20417");
+    EXPECT_EQ(frame->grdLeistungen->Cells(3, 1), "PMI1");
+    EXPECT_EQ(frame->grdLeistungen->RowCount(), 10) << "the grid grew before it was filled";
+    EXPECT_EQ(Text(frame, "dfName"), "") << "the customer comes after the services";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hour-glass ends with the send";
 }
 
 // ---- Entries ----
