@@ -348,10 +348,10 @@ void TframQVD::CreateBottom(QWidget* panel) {
     grid->addLayout(remark, 2, 3, 1, 5);
     pair(2, 8, QStringLiteral("Status"), cmbCCStatus);
     // Wide enough for a name, a street or a telephone number at the smallest window size.
-    for (const auto& [field, width] : {std::pair<QWidget*, int>{dfName, 100}, {dfVorname, 100}, {dfStrasse, 120},
-                                       {dfPLZ, 50}, {dfOrt, 100}, {DFKDNUMMER, 80}, {dfZusatz, 100},
-                                       {dfTelefon, 70}, {dfTLF, 50}, {dfEmail, 120}, {dfFax, 70}, {dfMobil, 100},
-                                       {dfCCMA, 100}, {cmbCCStatus, 140}})
+    for (const auto& [field, width] : {std::pair<QWidget*, int>{dfName, 80}, {dfVorname, 80}, {dfStrasse, 100},
+                                       {dfPLZ, 45}, {dfOrt, 80}, {DFKDNUMMER, 70}, {dfZusatz, 80},
+                                       {dfTelefon, 60}, {dfTLF, 40}, {dfEmail, 100}, {dfFax, 60}, {dfMobil, 80},
+                                       {dfCCMA, 80}, {cmbCCStatus, 120}})
         field->setMinimumWidth(width);
     // Field columns share the width; PLZ and Fax need less.
     for (const auto& [column, stretch] : {std::pair{1, 3}, {3, 3}, {5, 3}, {7, 2}, {9, 3}, {11, 2}})
