@@ -97,7 +97,7 @@ TframQVD::TframQVD(QWidget* parent, THalvexHost& host)
     FVAHinweise->Editors2()->EditorEvent = [this](QWidget* editor, QEvent* event) {
         return GridEditorEvent(FVAHinweise->grdPersonen2, FVAHinweise->Editors2(), editor, event);
     };
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old && panHinweise->isAncestorOf(old) && !(now && panHinweise->isAncestorOf(now)) && isVisible())
             Guarded([this] { panHinweiseExit(); });
     });
@@ -107,7 +107,12 @@ TframQVD::TframQVD(QWidget* parent, THalvexHost& host)
     ConnectGuarded(btnCCKommentatSchliessen, &QPushButton::clicked, this, [this] { PanelKommentar->hide(); });
 }
 
-TframQVD::~TframQVD() = default;
+TframQVD::~TframQVD() {
+    // The children go after this body; their focus changes must not reach a frame half destroyed.
+    disconnect(FFocusWatch);
+    for (QObject* child : findChildren<QObject*>())
+        child->removeEventFilter(this);
+}
 
 // ---- Layout ----
 

@@ -248,3 +248,16 @@ TEST_F(KeysTest, FocusColoursAndCopiesToTheGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeysTest, ClosingATabWithTheFocusInsideCopiesNothing) {
+    Focus("grdPersonen1");
+    host.calls.clear();
+    delete frame;
+    frame = nullptr;
+    QApplication::processEvents();
+    EXPECT_TRUE(host.calls.isEmpty());
+}
+
+}  // namespace
