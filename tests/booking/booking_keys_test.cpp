@@ -261,3 +261,32 @@ TEST_F(KeysTest, ClosingATabWithTheFocusInsideCopiesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeysTest, CopiesOfAGroupStayInsideTheTargetsFields) {
+    TframQVD source(nullptr, host);
+    THalvexGrid* from = source.NotesFrame()->grdPersonen1;
+    from->SetRowCount(8);   // more rows than the target has
+    for (int r = 1; r < from->RowCount(); ++r)
+        for (int c = 0; c < from->ColCount(); ++c)
+            from->SetCells(c, r, QStringLiteral("%1/%2").arg(c).arg(r));
+    source.NotesFrame()->grdPersonen2->SetCells(3, 2, "9");
+
+    frame->CopyNotesFrom(source.NotesFrame());
+    THalvexGrid* to = frame->NotesFrame()->grdPersonen1;
+    EXPECT_EQ(to->RowCount(), 5);
+    EXPECT_EQ(to->Cells(2, 4), "2/4");
+    EXPECT_EQ(to->Cells(4, 1), "4/1");
+    EXPECT_EQ(to->Cells(0, 1), "1") << "the numbers stay";
+    EXPECT_EQ(frame->NotesFrame()->grdPersonen2->Cells(3, 2), "9");
+
+    frame->SetFieldText("DFKDNUMMER", "K1");
+    frame->SetFieldText("dfname", "KLEIN");   // names are compared exactly
+    frame->SetFieldText("grdPersonen1", "X");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(W("DFKDNUMMER"))->text(), "K1");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(W("dfName"))->text(), "");
+    EXPECT_EQ(to->Cells(2, 4), "2/4");
+}
+
+}  // namespace

@@ -133,6 +133,9 @@ TEST_F(SendTest, TheAnswerDecidesWhatRunsNext) {
         {"a sub-mask closed without sending", submask, {"SubMask"}, false},
         {"a direct-debit block", Fixture("booking/mask_inkasso.xml"), {"Direktinkasso"}, true},
         {"a confirmation", Fixture("booking/mask_confirmation.xml"), {"PrintConfirmation 0"}, true},
+        {"a confirmation after payment masks",
+         Fixture("booking/mask_confirmation.xml").replace("</QvdXmlResponse>", "<MASK TYP=\"KX\" act=\"DR\">\r\n</QvdXmlResponse>"),
+         {"PrintConfirmation 1"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
