@@ -97,7 +97,7 @@ TframQVD::TframQVD(QWidget* parent, THalvexHost& host)
     FVAHinweise->Editors2()->EditorEvent = [this](QWidget* editor, QEvent* event) {
         return GridEditorEvent(FVAHinweise->grdPersonen2, FVAHinweise->Editors2(), editor, event);
     };
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old && panHinweise->isAncestorOf(old) && !(now && panHinweise->isAncestorOf(now)) && isVisible())
             Guarded([this] { panHinweiseExit(); });
     });
@@ -107,7 +107,12 @@ TframQVD::TframQVD(QWidget* parent, THalvexHost& host)
     ConnectGuarded(btnCCKommentatSchliessen, &QPushButton::clicked, this, [this] { PanelKommentar->hide(); });
 }
 
-TframQVD::~TframQVD() = default;
+TframQVD::~TframQVD() {
+    // The children go after this body; their focus changes must not reach a frame half destroyed.
+    disconnect(FFocusWatch);
+    for (QObject* child : findChildren<QObject*>())
+        child->removeEventFilter(this);
+}
 
 // ---- Layout ----
 
@@ -166,7 +171,7 @@ void TframQVD::CreateHead(QWidget* panel) {
     place(1, 0, QStringLiteral("Expedient"), dfExpedient, 80, 2);
     place(1, 2, QStringLiteral("Agenturname"), dfAgenturName, 150, 6);
     place(1, 8, QStringLiteral("Referenz | Partner"), dfReferenz, 100, 3);
-    place(1, 11, QStringLiteral("Eingang"), dfEingang, 100, 2);
+    place(1, 11, QStringLiteral("Eingang"), dfEingang, 110, 2);
     place(1, 13, QStringLiteral("Anmeldungsnr."), dfAnmeldungsnr, 90, 3);
     place(1, 16, QStringLiteral("Status"), dfStatus, 100, 3);
     grid->addWidget(pbStatus, 2, 19);
@@ -191,7 +196,7 @@ void TframQVD::CreateHead(QWidget* panel) {
     dfVorgang2->SetTypedMaxLength(2);
     place(3, 0, QStringLiteral("Aktion"), dfAktion, 44);
     place(3, 1, QStringLiteral("Veran"), cmbVA, 80, 2);
-    place(3, 3, QStringLiteral("Reiseart"), dfReiseArt, 50);
+    place(3, 3, QStringLiteral("Reiseart"), dfReiseArt, 56);
     place(3, 4, QStringLiteral("Pers"), dfPers, 40);
     place(3, 5, QStringLiteral("EXP"), dfEXP, 60);
     place(3, 6, QStringLiteral("Berater"), dfBerater, 60, 2);
@@ -347,6 +352,12 @@ void TframQVD::CreateBottom(QWidget* panel) {
     grid->addWidget(NewLabel(panel, QStringLiteral("interne Notiz"), dfCCRemark), 2, 2);
     grid->addLayout(remark, 2, 3, 1, 5);
     pair(2, 8, QStringLiteral("Status"), cmbCCStatus);
+    // Wide enough for a name, a street or a telephone number at the smallest window size.
+    for (const auto& [field, width] : {std::pair<QWidget*, int>{dfName, 80}, {dfVorname, 80}, {dfStrasse, 100},
+                                       {dfPLZ, 45}, {dfOrt, 80}, {DFKDNUMMER, 70}, {dfZusatz, 80},
+                                       {dfTelefon, 60}, {dfTLF, 40}, {dfEmail, 100}, {dfFax, 60}, {dfMobil, 80},
+                                       {dfCCMA, 80}, {cmbCCStatus, 120}})
+        field->setMinimumWidth(width);
     // Field columns share the width; PLZ and Fax need less.
     for (const auto& [column, stretch] : {std::pair{1, 3}, {3, 3}, {5, 3}, {7, 2}, {9, 3}, {11, 2}})
         grid->setColumnStretch(column, stretch);
@@ -436,6 +447,8 @@ void TframQVD::LoadVeranstalter() {
 
 void TframQVD::SetCallcenterAgent(const QString& expedient) { dfCCMA->setText(expedient); }
 
+// Locked fields are read-only and leave the tab order; the arrow keys of the mask skip a field
+// without a tab stop, so unlocking gives it back Qt::StrongFocus.
 void TframQVD::LockCallcenterFields() {
     for (QLineEdit* field : {dfCCMA, dfCCRemark, dfEmail, dfFax, dfMobil}) {
         field->setReadOnly(true);

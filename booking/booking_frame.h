@@ -198,4 +198,5 @@ private:
     std::vector<QLineEdit*> FClickFields;
     std::vector<QLineEdit*> FCustomerFields;
     bool FSending = false;
+    QMetaObject::Connection FFocusWatch;
 };

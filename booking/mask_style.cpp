@@ -42,6 +42,9 @@ void StyleMaskGrid(THalvexGrid* grid, TMaskGridDelegate* editors, int visibleRow
     grid->horizontalHeader()->setFixedHeight(kRowHeight + 2);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cursor cell is marked only while the grid has the focus, so three grids never look selected at once.
+    grid->setStyleSheet(QStringLiteral(
+        "QTableView:!focus { selection-background-color: transparent; selection-color: palette(text); }"));
     QVariantList colours;
     for (const QColor& c : columnColours)
         colours << QVariant::fromValue(c);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "booking/notes_frame.h"
+#include "platform/errors.h"
 #include "platform/message_box.h"
 #include "platform/text_codec.h"
 #include "support/booking_fixture.h"
@@ -132,6 +133,9 @@ TEST_F(SendTest, TheAnswerDecidesWhatRunsNext) {
         {"a sub-mask closed without sending", submask, {"SubMask"}, false},
         {"a direct-debit block", Fixture("booking/mask_inkasso.xml"), {"Direktinkasso"}, true},
         {"a confirmation", Fixture("booking/mask_confirmation.xml"), {"PrintConfirmation 0"}, true},
+        {"a confirmation after payment masks",
+         Fixture("booking/mask_confirmation.xml").replace("</QvdXmlResponse>", "<MASK TYP=\"KX\" act=\"DR\">\r\n</QvdXmlResponse>"),
+         {"PrintConfirmation 1"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +181,23 @@ TEST_F(SendTest, ADirectDebitEntryDoesNotEmptyTheMask) {
     }
 }
 
+TEST_F(SendTest, AnAnswerThatCountsMoreServicesThanItHoldsRaisesAfterWhatCameBefore) {
+    NewFrame();
+    Type(frame, "dfAktion", "BA");
+    Type(frame, "dfName", "MEIER");
+    server.Queue(standin::Reply::Plain(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<QvdXmlResponse ver=\"1.0\">\r\n"
+        "<admin bkc=\"20417\" sts=\"A\" >\r\n<services itc=\"9\">\r\n"
+        "<service id=\"1\" typ=\"H\" cod=\"PMI1\" />\r\n</services>\r\n<customer sur=\"NEU\" />\r\n"
+        "</QvdXmlResponse>\r\n"));
+    EXPECT_THROW(frame->pbDUEClick(), PlatformError);
+    EXPECT_EQ(Text(frame, "dfAnmeldungsnr"), "20417");
+    EXPECT_EQ(frame->grdLeistungen->Cells(3, 1), "PMI1");
+    EXPECT_EQ(frame->grdLeistungen->RowCount(), 10) << "the grid grew before it was filled";
+    EXPECT_EQ(Text(frame, "dfName"), "") << "the customer comes after the services";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hour-glass ends with the send";
+}
+
 // ---- Entries ----
 
 using EntryTest = BookingFrameTest;
@@ -215,7 +236,7 @@ TEST_F(EntryTest, EachEntryPostsItsRequestAndShowsTheAnswer) {
     EXPECT_EQ(Text(frame, "dfReferenz"), "QVDD") << "an empty rem shows the answer's reference";
 
     const QString body = QStringLiteral("VembaXmlRequest=<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"
-                                        "<VembaXmlRequest ver=\"1.0\" typ=\"info\"><info typ=\"fillqvd\" hsc=\"H1-1-20270301\" "
+                                        "<VembaXmlRequest ver=\"1.0\" typ=\"fillqvd\"><info typ=\"fillqvd\" hsc=\"H1-1-20270301\" "
                                         "epc=\"2\" rem=\"ZBQ\" /></VembaXmlRequest>");
     frame->SendFillRequest(body);
     EXPECT_EQ(server.LastRequest().body, ToWire(body)) << "the caller's body goes as given";
