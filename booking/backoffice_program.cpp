@@ -41,10 +41,14 @@ std::unique_ptr<TBackofficeProgram> TBackofficeProgram::Attach(const QString& un
 std::unique_ptr<TBackofficeProgram> TBackofficeProgram::Create(const QDBusConnection& bus) {
     if (!bus.isConnected())
         Fail(QStringLiteral("Das Backoffice ist nicht erreichbar."));
-    const QDBusReply<void> started = bus.interface()->startService(kBackofficeBusName);
-    if (!started.isValid())
-        Fail(started.error().message());
-    const std::optional<QString> owner = FindRunning(bus);
+    // CoZBQIntf: the bus starts the program unless it already runs.
+    std::optional<QString> owner = FindRunning(bus);
+    if (!owner) {
+        const QDBusReply<void> started = bus.interface()->startService(kBackofficeBusName);
+        if (!started.isValid())
+            Fail(started.error().message());
+        owner = FindRunning(bus);
+    }
     if (!owner)
         Fail(QStringLiteral("Das Backoffice ist nicht erreichbar."));
     return Attach(*owner, bus);
