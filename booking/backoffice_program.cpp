@@ -6,9 +6,16 @@
 
 #include <climits>
 
+#include "shell/automation_switches.h"
+
 namespace {
 
 int g_live = 0;
+
+// The back-office password crosses this bus: only the user's own local session bus will do.
+bool Usable(const QDBusConnection& bus) {
+    return bus.isConnected() && IsLocalBusAddress(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+}
 
 [[noreturn]] void Fail(const QString& text) { throw EBackofficeAutomation(text); }
 
@@ -33,18 +40,22 @@ std::optional<QString> TBackofficeProgram::FindRunning(const QDBusConnection& bu
 }
 
 std::unique_ptr<TBackofficeProgram> TBackofficeProgram::Attach(const QString& uniqueName, const QDBusConnection& bus) {
-    if (!bus.isConnected() || uniqueName.isEmpty())
+    if (!Usable(bus) || uniqueName.isEmpty())
         Fail(QStringLiteral("Das Backoffice ist nicht erreichbar."));
     return std::unique_ptr<TBackofficeProgram>(new TBackofficeProgram(uniqueName, bus));
 }
 
 std::unique_ptr<TBackofficeProgram> TBackofficeProgram::Create(const QDBusConnection& bus) {
-    if (!bus.isConnected())
+    if (!Usable(bus))
         Fail(QStringLiteral("Das Backoffice ist nicht erreichbar."));
-    const QDBusReply<void> started = bus.interface()->startService(kBackofficeBusName);
-    if (!started.isValid())
-        Fail(started.error().message());
-    const std::optional<QString> owner = FindRunning(bus);
+    // CoZBQIntf: the bus starts the program unless it already runs.
+    std::optional<QString> owner = FindRunning(bus);
+    if (!owner) {
+        const QDBusReply<void> started = bus.interface()->startService(kBackofficeBusName);
+        if (!started.isValid())
+            Fail(started.error().message());
+        owner = FindRunning(bus);
+    }
     if (!owner)
         Fail(QStringLiteral("Das Backoffice ist nicht erreichbar."));
     return Attach(*owner, bus);

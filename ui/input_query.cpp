@@ -41,6 +41,8 @@ bool InputQuery::Ask(const QString& caption, const QString& prompt, QString& val
     dialog.setLabelText(prompt);
     dialog.setTextValue(value);
     dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    // Wide enough for the question, which stands in the title bar.
+    dialog.setMinimumWidth(400);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
     if (dialog.exec() != QDialog::Accepted)

@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QFile>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -58,5 +59,12 @@ int main(int argc, char** argv) {
                      standin::kBackofficeBusName);
         return 1;
     }
+    // The program ends with the bus it serves.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &app, [] {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QCoreApplication::exit(0);
+    });
+    watch.start(1000);
     return app.exec();
 }

@@ -16,30 +16,9 @@
 
 namespace {
 
-class BusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        bus = std::make_unique<TPrivateBus>();
-        ASSERT_TRUE(bus->IsRunning());
-        bus->UseAsSessionBus();
-    }
-    void TearDown() override { bus.reset(); }
-    std::unique_ptr<TPrivateBus> bus;
-};
-::testing::Environment* const kBus = ::testing::AddGlobalTestEnvironment(new BusEnvironment);
+[[maybe_unused]] auto* const kBus =
+    static_cast<TPrivateBusEnvironment*>(::testing::AddGlobalTestEnvironment(new TPrivateBusEnvironment));
 
-// A caller's callback object.
-class CallerCallback : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "Halvex.IZBQCallbackIntf")
-public:
-    QStringList received;
-
-public slots:
-    Q_SCRIPTABLE void TransferBKC(int AAngebotID, const QString& AHSC, const QString& ABKC) {
-        received << QStringLiteral("%1 %2 %3").arg(AAngebotID).arg(AHSC, ABKC);
-    }
-};
 
 class AutomationServer : public ShellEnvironment {
 protected:
@@ -94,7 +73,7 @@ protected:
 TEST_F(AutomationServer, InitThenFillQVDOpenAFilledTabWhoseCallbackReachesTheCaller) {
     Serve({"-Automation"});
     const QString caller = NewCaller();
-    CallerCallback callback;
+    TCallerCallback callback;
     ASSERT_TRUE(QDBusConnection(caller).registerObject(QStringLiteral("/cb"), &callback, QDBusConnection::ExportScriptableSlots));
 
     // The texts arrive as 8-bit texts: what Windows-1252 lacks becomes '?'.
@@ -254,4 +233,3 @@ TEST_F(AutomationServer, CallbackToACallerThatLeftShowsTheCallError) {
 
 }  // namespace
 
-#include "automation_server_test.moc"

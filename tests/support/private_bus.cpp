@@ -45,3 +45,14 @@ TPrivateBus::~TPrivateBus() {
 }
 
 void TPrivateBus::UseAsSessionBus() const { qputenv("DBUS_SESSION_BUS_ADDRESS", FAddress.toUtf8()); }
+
+void TPrivateBusEnvironment::SetUp() {
+    ASSERT_TRUE(FServices.isValid());
+    FBus = std::make_unique<TPrivateBus>(FServices.path());
+    ASSERT_TRUE(FBus->IsRunning());
+    FBus->UseAsSessionBus();
+}
+
+void TCallerCallback::TransferBKC(int AAngebotID, const QString& AHSC, const QString& ABKC) {
+    received << QStringLiteral("%1 %2 %3").arg(AAngebotID).arg(AHSC, ABKC);
+}
