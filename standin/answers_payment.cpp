@@ -145,7 +145,7 @@ QString InkassoBlock(const QString& xml)
                                                                               : QString());
     s += L(account + QStringLiteral(" ana=\"1\" bna=\"1\" bca=\"1\" pta=\"1\" cna=\"1\" aia=\"1\" vma=\"1\" vya=\"1\" />"));
     s += L(QStringLiteral("<cccard cc1=\"VI\" cc2=\"MC\" cc3=\"AX\" cc4=\"\" cc5=\"\" cc6=\"\" pt1=\"Lastschrift\" "
-                          "pc1=\"1\" pt2=\"Kreditkarte\" pc2=\"2\" pt3=\"&Uuml;berweisung\" pc3=\"0\" pt4=\"\" pc4=\"0\" />"));
+                          "pc1=\"1\" pt2=\"Kreditkarte\" pc2=\"2\" pt3=\"Überweisung\" pc3=\"0\" pt4=\"\" pc4=\"0\" />"));
     s += L(QStringLiteral("<detail vft=\"Vers.:\" vfv=\"%1\" vfa=\"1\" cur=\"EUR\" cra=\"0\" dpt=\"300,00\" dpa=\"1\" "
                           "due=\"998,00\" tot=\"1298,00\" mtx=\"%2\" />")
                .arg(sent ? TagValue(xml, QStringLiteral("detail"), QStringLiteral("vfv")) : QString(),
@@ -158,7 +158,7 @@ QString InkassoBlock(const QString& xml)
 QString MenuBlock()
 {
     return L(QStringLiteral("<mask typ=\"KU\">")) + L(QStringLiteral("<MaskAmbraPaymentMenu prc=\"V4711\" >")) +
-           L(QStringLiteral("<result txt=\"Bitte w&auml;hlen Sie\" />")) + L(QStringLiteral("</MaskAmbraPaymentMenu>")) +
+           L(QStringLiteral("<result txt=\"Bitte wählen Sie\" />")) + L(QStringLiteral("</MaskAmbraPaymentMenu>")) +
            L(QStringLiteral("</mask>"));
 }
 
@@ -166,14 +166,14 @@ QString OverviewBlock()
 {
     QString s = L(QStringLiteral("<mask typ=\"KE\">"));
     s += L(QStringLiteral("<AmbraPaymentDetail prc=\"V4711\" >"));
-    s += L(QStringLiteral("<result txt=\"Zahlungs&uuml;bersicht Vorgang V4711\" />"));
+    s += L(QStringLiteral("<result txt=\"Zahlungsübersicht Vorgang V4711\" />"));
     s += L(QStringLiteral("<details vnd=\"01.07.25\" bsd=\"15.07.25\" amo=\"1298,00\" fee=\"25,00\" tot=\"1323,00\" "
                           "cur=\"EUR\" />"));
     s += L(QStringLiteral("<history dat=\"12.03.25\" pti=\"Anzahlung\" dpt=\"300,00\" due=\"0,00\" ptp=\"L\" pd1=\"Haspa\" "
                           "pd2=\"1234567\" csn=\"K1001\" cur=\"EUR\" />"));
     s += L(QStringLiteral("<history dat=\"01.06.25\" pti=\"Restzahlung\" dpt=\"0,00\" due=\"1023,00\" ptp=\"K\" "
                           "csn=\"K1001\" cur=\"EUR\" />"));
-    s += L(QStringLiteral("<history dat=\"01.07.25\" pti=\"Geb&uuml;hr\" dpt=\"0,00\" due=\"25,00\" ptp=\"L\" "
+    s += L(QStringLiteral("<history dat=\"01.07.25\" pti=\"Gebühr\" dpt=\"0,00\" due=\"25,00\" ptp=\"L\" "
                           "csn=\"K1001\" cur=\"EUR\" />"));
     s += L(QStringLiteral("</AmbraPaymentDetail>"));
     return s + L(QStringLiteral("</mask>"));
@@ -207,7 +207,7 @@ QString TransactionsBlock(bool holderOnly)
 {
     QString s = L(QStringLiteral("<mask>"));
     s += L(QStringLiteral("<AmbraPaymentMoney pag=\"\" doa=\"X\" doc=\"\" owv=\"\" prc=\"V4711\" >"));
-    s += L(holderOnly ? QStringLiteral("<result txt=\"Bitte w&auml;hlen Sie den Inhaber\" />")
+    s += L(holderOnly ? QStringLiteral("<result txt=\"Bitte wählen Sie den Inhaber\" />")
                       : QStringLiteral("<result txt=\"Zahlungsverkehr Vorgang V4711\" />"));
     s += Person("customer", QStringLiteral("K1001"), QStringLiteral("Frau"), QStringLiteral("Müller"), QStringLiteral("Anna"),
                 QString(), holderOnly ? QStringLiteral("Y") : QString());
