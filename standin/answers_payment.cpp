@@ -3,7 +3,8 @@
 // payment masks of the payment chain. Each is reached by the action code of the booking mask:
 //   "TM"  sub-mask 1, its reply sub-mask 2, that reply the ordinary answer;
 //   "DI", "IK"  the payment block (IK answers with act="B", as an ordinary booking would);
-//   "KU" menu, "KE" overview, "KS" customer search, "KX" transactions, "KI" holder choice;
+//   "KU" menu, "KE" overview, "KS" customer search, "KX" transactions, "KI" holder choice (its
+//   answer carries act="KX", so that the booking mask passes it to the payment chain);
 //   the chain's replies lead on: customer search -> transactions -> ordinary answer.
 // The masks travel inside the ordinary answer to the sent mask, before its closing root.
 #include "standin/default_answers.h"
@@ -304,6 +305,8 @@ std::optional<Reply> PaymentAnswer(const RecordedRequest& request)
         block = TransactionsBlock(false);
     } else if (act == QLatin1String("KI")) {
         block = TransactionsBlock(true);
+        // The booking mask hands an answer to the payment chain by its payment action codes.
+        answerAct = QStringLiteral("KX");
     } else {
         return std::nullopt;
     }

@@ -4,6 +4,9 @@
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -202,6 +205,21 @@ TEST_F(SubMaskService, FailedSendIsReportedAndTheDialogStays)
     EXPECT_TRUE(stayed);
     EXPECT_EQ(MessageBox::ShownTexts().count(kEmptyAnswerText), 2);
     EXPECT_EQ(request->Attachment, QStringLiteral("<attachment eml=\"anna@example.org\" />"));   // kept for a retry
+}
+
+TEST(SubMaskDialog, PrintsTheFormAndSaysSo)
+{
+    QTemporaryDir out;
+    qputenv("HALVEX_REPORT_OUT", QFile::encodeName(out.path()));
+    MessageBox::ClearShown();
+    TFSubMask dialog;
+    dialog.BuildSubMask(BookingFixture(QStringLiteral("submask_all_kinds.xml")));
+    dialog.show();
+    QTest::mouseClick(dialog.DruckBtn, Qt::LeftButton);
+    qunsetenv("HALVEX_REPORT_OUT");
+    EXPECT_GT(QFileInfo(out.filePath(QStringLiteral("SubMask.pdf"))).size(), 1000);
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList{kSubMaskPrintedText});
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(SubMaskDialog, NoRequestIsRefused)
