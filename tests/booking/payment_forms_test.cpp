@@ -153,3 +153,17 @@ TEST(OverviewForm, LabelsKeepTheirDesignTextsWithoutDetails)
     EXPECT_EQ(request->PaymentMask, QStringLiteral("<mask>\r\n</mask>"));
     EXPECT_EQ(ActionCode(*request), QStringLiteral("KX"));
 }
+
+TEST(OverviewForm, TheCloseBoxLeavesTheReplyAsItWas)
+{
+    const TQVDResponse r = Parse(QStringLiteral("<mask>\r\n<AmbraPaymentDetail prc=\"V1\" >\r\n</AmbraPaymentDetail>\r\n</mask>\r\n"));
+    auto request = SampleRequest(QStringLiteral("KE"));
+    request->SetPaymentMask(QStringLiteral("previous"));
+    TfrmKEMaske form(*request);
+    form.Fill(r);
+    form.show();
+    QTest::keyClick(&form, Qt::Key_Escape);   // the same as the close box
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(request->PaymentMask, QStringLiteral("previous"));
+    EXPECT_EQ(ActionCode(*request), QStringLiteral("KE"));
+}
