@@ -21,16 +21,21 @@ void Fill(TDirectDebitField& field, const TVembaList* list, const char* name, bo
     field.Enabled = enabled;
 }
 
-int Code(const TVembaList* list, const char* name)
+int Code(const TVembaList* list, const QString& name)
 {
     bool ok = false;
-    const int code = Value(list, name).toInt(&ok);
+    const int code = TQVDResponse::ValueOf(list, name).toInt(&ok);
     return ok ? code : 0;   // a code that is not a number offers nothing
+}
+
+QString A(const QString& name, const QString& value)
+{
+    return QLatin1Char(' ') + name + QLatin1String("=\"") + value + QLatin1Char('"');
 }
 
 QString A(const char* name, const QString& value)
 {
-    return QLatin1Char(' ') + QLatin1String(name) + QLatin1String("=\"") + value + QLatin1Char('"');
+    return A(QLatin1String(name), value);
 }
 
 }  // namespace
@@ -52,7 +57,7 @@ TDirectDebitView ReadDirectDebit(const TQVDResponse* response)
             v.CC[size_t(n)] = cc->GetValue(QStringLiteral("cc%1").arg(n + 1));
         for (int n = 0; n < 4; ++n) {
             v.PtCaption[size_t(n)] = cc->GetValue(QStringLiteral("pt%1").arg(n + 1));
-            v.PtVisible[size_t(n)] = Code(cc, QStringLiteral("pc%1").arg(n + 1).toLatin1().constData()) != 0;
+            v.PtVisible[size_t(n)] = Code(cc, QStringLiteral("pc%1").arg(n + 1)) != 0;
             v.ZwVisible = v.ZwVisible || v.PtVisible[size_t(n)];
         }
     }
@@ -118,10 +123,9 @@ void WriteDirectDebit(TQVDRequest& request, const TDirectDebitInput& in)
                    QStringLiteral(" />"));
     QString cc = QStringLiteral("<cccard");
     for (int n = 0; n < 6; ++n)
-        cc += A(QStringLiteral("cc%1").arg(n + 1).toLatin1().constData(), in.CC[size_t(n)]);
+        cc += A(QStringLiteral("cc%1").arg(n + 1), in.CC[size_t(n)]);
     for (int n = 1; n <= 6; ++n)
-        cc += A(QStringLiteral("pv%1").arg(n).toLatin1().constData(),
-                n <= 4 && in.Choice == n ? QStringLiteral("X") : QString());
+        cc += A(QStringLiteral("pv%1").arg(n), n <= 4 && in.Choice == n ? QStringLiteral("X") : QString());
     ink.SetCCCard(cc + QStringLiteral(" />"));
     ink.SetDetail(QStringLiteral("<detail") + A("vfv", in.Vfv) + A("cur", in.Cur) + A("dpt", in.Dpt) +
                   A("mtx", in.Mtx) + QStringLiteral(" />"));

@@ -18,26 +18,39 @@ TReplyEdit::TReplyEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
     UseFocusColour(this);
     // textEdited comes only from the user (typing, pasting, deleting), never from setText.
     connect(this, &QLineEdit::textEdited, this, &TReplyEdit::Edited);
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { m_last = text; });
+    // The signal may carry a text that Edited has corrected meanwhile; the field's own text counts.
+    connect(this, &QLineEdit::textChanged, this, [this] { m_last = text(); });
 }
 
 void TReplyEdit::Edited(const QString& text)
 {
-    QString t;
-    for (const QChar c : text)
+    // Only what the user put in is checked; the rest of the text stays as it was.
+    const QString& old = m_last;
+    qsizetype p = 0;
+    while (p < old.size() && p < text.size() && old.at(p) == text.at(p))
+        ++p;
+    qsizetype s = 0;
+    while (s < old.size() - p && s < text.size() - p && old.at(old.size() - 1 - s) == text.at(text.size() - 1 - s))
+        ++s;
+    QString inserted;
+    for (const QChar c : text.mid(p, text.size() - p - s))
         if (!IsRefusedTypedChar(c) && (m_allowed.isEmpty() || m_allowed.contains(c)))
-            t += c;
+            inserted += c;
     if (m_upper)
-        t = t.toUpper();
-    if (m_limit > 0 && t.size() > m_limit && t.size() > m_last.size())
-        t = m_last;   // typing beyond the limit is refused; a longer text the program set stays
+        inserted = inserted.toUpper();
+    QString t = text.left(p) + inserted + text.right(s);
+    int caret = int(p + inserted.size());
+    if (m_limit > 0 && t.size() > m_limit && t.size() > old.size()) {
+        t = old;   // typing beyond the limit is refused; a longer text the program set stays
+        caret = int(p);
+    }
     if (t != text) {
-        const int pos = qMin<int>(cursorPosition() - int(text.size() - t.size()), int(t.size()));
         {
             const QSignalBlocker block(this);
             setText(t);
         }
-        setCursorPosition(qMax(0, pos));
+        setCursorPosition(caret);
+        m_last = t;
         emit textEdited(t);
     }
     m_last = t;

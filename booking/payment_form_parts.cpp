@@ -76,8 +76,10 @@ TReplyEdit* AddProcessRow(QWidget* parent, QGridLayout* grid, std::initializer_l
     l->setContentsMargins(0, 0, 0, 0);
     TReplyEdit* prc = FormEdit(parent, QStringLiteral("dfprc"), 110);
     l->addWidget(prc);
-    for (QWidget* w : after)
+    for (QWidget* w : after) {
+        l->addSpacing(qobject_cast<QLabel*>(w) ? 12 : 0);
         l->addWidget(w);
+    }
     l->addStretch(1);
     grid->addWidget(head, 0, 1);
     return prc;

@@ -60,6 +60,8 @@ TfrmKXMaske::TfrmKXMaske(QWidget* parent) : TPaymentFormBase(QStringLiteral("Kun
         cards->addWidget(c.vnt, n + 1, 6);
         cards->addWidget(c.inh, n + 1, 9);
     }
+    cards->setColumnMinimumWidth(7, 60);   // "Status" and "Kond." have no fields
+    cards->setColumnMinimumWidth(8, 60);
     cards->setColumnStretch(10, 1);
     outer->addLayout(cards);
 

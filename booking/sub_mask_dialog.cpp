@@ -122,6 +122,10 @@ TFSubMask::TFSubMask(QWidget* parent) : QDialog(parent)
     MainPanel = new QWidget;
     MainPanel->setObjectName(QStringLiteral("MainPanel"));
     MainPanel->setFont(Courier(13));
+    // The template of the generated drop-down lists; never shown.
+    auto* sComboBox1 = new QComboBox(MainPanel);
+    sComboBox1->setObjectName(QStringLiteral("sComboBox1"));
+    sComboBox1->hide();
     scroll->setWidget(MainPanel);
     outer->addWidget(scroll, 1);
 

@@ -4,11 +4,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/http_client.h"
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
+#include "platform/text_codec.h"
 #include "xmlclient/envelope.h"
 #include "xmlclient/halvex_server.h"
 
@@ -18,6 +21,12 @@ inline void Check(bool condition)
 {
     if (!condition)
         __builtin_trap();
+}
+
+// The fuzz input as answer text.
+inline QString Answer(const uint8_t* data, size_t size)
+{
+    return FromWire(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
 }
 
 // From now on every request of the transport is answered with body.

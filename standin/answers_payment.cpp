@@ -3,7 +3,8 @@
 // payment masks of the payment chain. Each is reached by the action code of the booking mask:
 //   "TM"  sub-mask 1, its reply sub-mask 2, that reply the ordinary answer;
 //   "DI", "IK"  the payment block (IK answers with act="B", as an ordinary booking would);
-//   "KU" menu, "KE" overview, "KS" customer search, "KX" transactions, "KI" holder choice;
+//   "KU" menu, "KE" overview, "KS" customer search, "KX" transactions, "KI" holder choice (its
+//   answer carries act="KX", so that the booking mask passes it to the payment chain);
 //   the chain's replies lead on: customer search -> transactions -> ordinary answer.
 // The masks travel inside the ordinary answer to the sent mask, before its closing root.
 #include "standin/default_answers.h"
@@ -145,7 +146,7 @@ QString InkassoBlock(const QString& xml)
                                                                               : QString());
     s += L(account + QStringLiteral(" ana=\"1\" bna=\"1\" bca=\"1\" pta=\"1\" cna=\"1\" aia=\"1\" vma=\"1\" vya=\"1\" />"));
     s += L(QStringLiteral("<cccard cc1=\"VI\" cc2=\"MC\" cc3=\"AX\" cc4=\"\" cc5=\"\" cc6=\"\" pt1=\"Lastschrift\" "
-                          "pc1=\"1\" pt2=\"Kreditkarte\" pc2=\"2\" pt3=\"&Uuml;berweisung\" pc3=\"0\" pt4=\"\" pc4=\"0\" />"));
+                          "pc1=\"1\" pt2=\"Kreditkarte\" pc2=\"2\" pt3=\"Überweisung\" pc3=\"0\" pt4=\"\" pc4=\"0\" />"));
     s += L(QStringLiteral("<detail vft=\"Vers.:\" vfv=\"%1\" vfa=\"1\" cur=\"EUR\" cra=\"0\" dpt=\"300,00\" dpa=\"1\" "
                           "due=\"998,00\" tot=\"1298,00\" mtx=\"%2\" />")
                .arg(sent ? TagValue(xml, QStringLiteral("detail"), QStringLiteral("vfv")) : QString(),
@@ -158,7 +159,7 @@ QString InkassoBlock(const QString& xml)
 QString MenuBlock()
 {
     return L(QStringLiteral("<mask typ=\"KU\">")) + L(QStringLiteral("<MaskAmbraPaymentMenu prc=\"V4711\" >")) +
-           L(QStringLiteral("<result txt=\"Bitte w&auml;hlen Sie\" />")) + L(QStringLiteral("</MaskAmbraPaymentMenu>")) +
+           L(QStringLiteral("<result txt=\"Bitte wählen Sie\" />")) + L(QStringLiteral("</MaskAmbraPaymentMenu>")) +
            L(QStringLiteral("</mask>"));
 }
 
@@ -166,14 +167,14 @@ QString OverviewBlock()
 {
     QString s = L(QStringLiteral("<mask typ=\"KE\">"));
     s += L(QStringLiteral("<AmbraPaymentDetail prc=\"V4711\" >"));
-    s += L(QStringLiteral("<result txt=\"Zahlungs&uuml;bersicht Vorgang V4711\" />"));
+    s += L(QStringLiteral("<result txt=\"Zahlungsübersicht Vorgang V4711\" />"));
     s += L(QStringLiteral("<details vnd=\"01.07.25\" bsd=\"15.07.25\" amo=\"1298,00\" fee=\"25,00\" tot=\"1323,00\" "
                           "cur=\"EUR\" />"));
     s += L(QStringLiteral("<history dat=\"12.03.25\" pti=\"Anzahlung\" dpt=\"300,00\" due=\"0,00\" ptp=\"L\" pd1=\"Haspa\" "
                           "pd2=\"1234567\" csn=\"K1001\" cur=\"EUR\" />"));
     s += L(QStringLiteral("<history dat=\"01.06.25\" pti=\"Restzahlung\" dpt=\"0,00\" due=\"1023,00\" ptp=\"K\" "
                           "csn=\"K1001\" cur=\"EUR\" />"));
-    s += L(QStringLiteral("<history dat=\"01.07.25\" pti=\"Geb&uuml;hr\" dpt=\"0,00\" due=\"25,00\" ptp=\"L\" "
+    s += L(QStringLiteral("<history dat=\"01.07.25\" pti=\"Gebühr\" dpt=\"0,00\" due=\"25,00\" ptp=\"L\" "
                           "csn=\"K1001\" cur=\"EUR\" />"));
     s += L(QStringLiteral("</AmbraPaymentDetail>"));
     return s + L(QStringLiteral("</mask>"));
@@ -207,7 +208,7 @@ QString TransactionsBlock(bool holderOnly)
 {
     QString s = L(QStringLiteral("<mask>"));
     s += L(QStringLiteral("<AmbraPaymentMoney pag=\"\" doa=\"X\" doc=\"\" owv=\"\" prc=\"V4711\" >"));
-    s += L(holderOnly ? QStringLiteral("<result txt=\"Bitte w&auml;hlen Sie den Inhaber\" />")
+    s += L(holderOnly ? QStringLiteral("<result txt=\"Bitte wählen Sie den Inhaber\" />")
                       : QStringLiteral("<result txt=\"Zahlungsverkehr Vorgang V4711\" />"));
     s += Person("customer", QStringLiteral("K1001"), QStringLiteral("Frau"), QStringLiteral("Müller"), QStringLiteral("Anna"),
                 QString(), holderOnly ? QStringLiteral("Y") : QString());
@@ -304,6 +305,8 @@ std::optional<Reply> PaymentAnswer(const RecordedRequest& request)
         block = TransactionsBlock(false);
     } else if (act == QLatin1String("KI")) {
         block = TransactionsBlock(true);
+        // The booking mask hands an answer to the payment chain by its payment action codes.
+        answerAct = QStringLiteral("KX");
     } else {
         return std::nullopt;
     }

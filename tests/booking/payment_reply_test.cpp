@@ -90,13 +90,17 @@ TEST(PaymentReply, TransactionsReplyFromFormValues)
                                "bct=\"Ort\">\r\n") +
              Element("holder", {"0", "", "H1", "", "Herr", "Dr.", "", "Eins", "Jan", "", "Weg", "1"}) +
              QStringLiteral("\r\n</account>\r\n</accounts>\r\n") + noCards},
-        {"cards: Zart only is written but not counted; a shorter holder starts empty",
+        {"Zart only is written but not counted; a shorter holder after a longer one starts empty",
          [](TTransactionsValues& v) {
+             v.Accounts[0] = {"", "L", "9", "8", "Bank", "Ort", "1"};
              v.Cards[0].Ccv = "VI";
              v.Cards[0].Validity = "7";
              v.Cards[2] = {"X", "MC", {"5500", "0000", "0000", "0004"}, "1207", "2"};
          },
-         open + QStringLiteral("<accounts itc=\"0\" >\r\n</accounts>\r\n<cccards itc=\"1\" >\r\n"
+         open + QStringLiteral("<accounts itc=\"0\" >\r\n<account id=\"1\" cac=\"\" ano=\"9\" bcd=\"8\" bnm=\"Bank\" "
+                               "bct=\"Ort\">\r\n") +
+             Element("holder", {"0", "", "H1", "", "Herr", "Dr.", "", "Eins", "Jan", "", "Weg", "1"}) +
+             QStringLiteral("\r\n</account>\r\n</accounts>\r\n<cccards itc=\"1\" >\r\n"
                                "<cccard id=\"1\" cac=\"\" ccv=\"VI\" cnb=\"\" vnt=\"7\" vyr=\"\">\r\n</cccard>\r\n"
                                "<cccard id=\"3\" cac=\"X\" ccv=\"MC\" cnb=\"5500000000000004\" vnt=\"12\" vyr=\"07\">\r\n") +
              Element("holder", {"1", "", "H2"}) +

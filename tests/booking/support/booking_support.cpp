@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/message_box.h"
@@ -45,6 +46,10 @@ void OnNextDialog(std::function<void(QWidget* dialog)> action)
             return;
         timer->stop();
         timer->deleteLater();
+        // Focus and keys need the dialog to be the active window.
+        modal->activateWindow();
+        if (!QTest::qWaitForWindowActive(modal, 2000))
+            ADD_FAILURE() << "the dialog never became active";
         action(modal);
     });
     timer->start();
