@@ -24,6 +24,8 @@
 #include "shell/options_page.h"
 #include "shell/skin_manager.h"
 #include "shell/status_bar.h"
+#include "shell/user_management.h"
+#include "shell/whats_new.h"
 #include "shell/progress_window.h"
 #include "shell/server_error.h"
 #include "shell/sign_on.h"
@@ -231,6 +233,10 @@ void TfrmKVXMain::CreateTopPanel() {
     connect(MainLogOffBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainLogOffBtnClick(); }); });
     connect(MainCloseBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainCloseBtnClick(); }); });
     connect(SkinBox, qOverload<int>(&QComboBox::activated), this, [this] { Guarded([this] { SkinBoxCloseUp(); }); });
+    connect(MainUserManagementBtn, &QToolButton::clicked, this, [this] { Guarded([this] { ShowUserManagement(this); }); });
+    connect(MainWhatsNewBtn, &QToolButton::clicked, this, [] { Guarded([] { ShowWhatsNew(); }); });
+    // The login dialog's button opens the same dialog.
+    SetUserManagementRunner(&ShowUserManagement);
     TopPanel->resize(TopPanel->sizeHint());
     // As the page control's corner widget the panel stays at the right edge of the tab row and the
     // tabs make room for it instead of running under it.
