@@ -292,8 +292,10 @@ void TFLogIn::LogOnBtnClick() {
 
 void TFLogIn::SkinBoxCloseUp() {
     // The main window's skin box follows the choice.
-    if (frmKVXMain && frmKVXMain->SkinBox && SkinBox->currentIndex() < frmKVXMain->SkinBox->count())
+    if (frmKVXMain && frmKVXMain->SkinBox && SkinBox->currentIndex() < frmKVXMain->SkinBox->count()) {
         frmKVXMain->SkinBox->setCurrentIndex(SkinBox->currentIndex());
+        frmKVXMain->SkinBoxCloseUp();
+    }
 }
 
 void TFLogIn::sBitBtn1Click() {

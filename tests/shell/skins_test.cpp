@@ -8,6 +8,7 @@
 
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "shell/login_dialog.h"
 #include "shell/main_window.h"
 #include "shell/skin_manager.h"
 #include "shell/skins.h"
@@ -139,6 +140,23 @@ TEST_F(Skins, TheStoredSkinAppliesAtStartAndTheBoxChangesIt) {
     EXPECT_TRUE(SkinManager().Active);
     EXPECT_EQ(qApp->styleSheet(), BuiltInSkinText());
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+}
+
+TEST_F(Skins, TheLoginDialogsBoxAppliesItsChoiceToTheProgram) {
+    SetSkin(4);
+    auto window = StartWindow({"-LoadFromStarter"});
+    TFLogIn login;
+    EXPECT_EQ(Items(login.SkinBox), Items(window->SkinBox));
+    EXPECT_EQ(login.SkinBox->currentIndex(), 4);
+    const QStringList entries = Items(window->SkinBox);
+    for (const int position : {1, 3, 2}) {
+        login.SkinBox->setCurrentIndex(position);
+        emit login.SkinBox->activated(position);
+        EXPECT_EQ(window->SkinBox->currentIndex(), position);
+        EXPECT_EQ(qApp->styleSheet(), position == 1   ? QString()
+                                      : position == 2 ? BuiltInSkinText()
+                                                      : ReadSkin(kShippedSkins, entries[position]).Text);
+    }
 }
 
 TEST_F(Skins, AFreshInstallShowsTheBuiltInSkin) {
