@@ -115,7 +115,11 @@ TFWhatsNew::TFWhatsNew(QWidget* parent) : QDialog(parent) {
     QPalette white = grdDetails->palette();
     white.setColor(QPalette::Base, Qt::white);
     grdDetails->setPalette(white);
-    grdDetails->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #D2DADD; }"));
+    // The header's own colour; a skin paints it in its look.
+    QPalette header = grdDetails->horizontalHeader()->palette();
+    header.setColor(QPalette::Button, QColor(0xD2, 0xDA, 0xDD));
+    header.setColor(QPalette::Window, QColor(0xD2, 0xDA, 0xDD));
+    grdDetails->horizontalHeader()->setPalette(header);
     // The viewport's size is the grid's client area once the grid has been laid out anew.
     grdDetails->viewport()->installEventFilter(this);
 
