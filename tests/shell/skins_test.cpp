@@ -89,12 +89,32 @@ TEST(SkinFiles, EveryShippedSkinParsesWithoutWarnings) {
     EXPECT_FALSE(StyleSheetWarnings(QStringLiteral("QWidget { color: red; ")).isEmpty());
 }
 
+QStringList* gWarnings = nullptr;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (gWarnings && type != QtDebugMsg && type != QtInfoMsg)
+        gWarnings->append(message);
+}
+
 TEST_F(Skins, EachSkinAppliesToTheWholeProgram) {
-    QStringList caught;
+    // The program's windows are there while the skins change, so Qt polishes every kind of control.
+    auto window = StartWindow({"-LoadFromStarter"});
+    window->FInitialized = true;   // shown as after a sign-on
+    window->NewKVXTab();
+    window->show();
     for (const QString& name : ListSkins(kShippedSkins)) {
         SCOPED_TRACE(name.toStdString());
         MessageBox::ClearShown();
-        EXPECT_TRUE(SkinManager().SetSkin(name, nullptr));
+        QStringList warnings;
+        gWarnings = &warnings;
+        const QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
+        const bool applied = SkinManager().SetSkin(name, nullptr);
+        QApplication::processEvents();
+        window->grab();
+        qInstallMessageHandler(previous);
+        gWarnings = nullptr;
+        EXPECT_TRUE(applied);
+        EXPECT_EQ(warnings, QStringList());
         EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
         EXPECT_EQ(qApp->styleSheet(), name == kBuiltInSkinName ? BuiltInSkinText() : ReadSkin(kShippedSkins, name).Text);
         EXPECT_EQ(SkinManager().SkinName, name);
