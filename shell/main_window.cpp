@@ -291,9 +291,12 @@ bool TfrmKVXMain::FormCreate() {
         SetExceptionDisplay([this](const std::exception_ptr& error) { AppException(error); });
 
     FFrameList.Clear();
-    const TAllgOptions options = FOptionsPage->LoadAllgOptions();
-    FCallcenterPflicht = options.Callcentermitarbeiter;
-    FHalvexOffice = options.HalvexOffice;
+    // An options file that cannot be created is reported; the program runs on with both options off.
+    Guarded([this] {
+        const TAllgOptions options = FOptionsPage->LoadAllgOptions();
+        FCallcenterPflicht = options.Callcentermitarbeiter;
+        FHalvexOffice = options.HalvexOffice;
+    });
     FUserDir = UserDataFolder() + QStringLiteral("/Sundrel/");
     // A progress window open at this moment shows its last two steps and goes.
     SetProgramStatus(QStringLiteral("Skin-Engine wird aktiviert.."), 90);
