@@ -26,6 +26,8 @@
 #include "shell/skin_manager.h"
 #include "shell/print_service.h"
 #include "shell/status_bar.h"
+#include "shell/user_management.h"
+#include "shell/whats_new.h"
 #include "shell/progress_window.h"
 #include "shell/server_error.h"
 #include "shell/sign_on.h"
@@ -232,6 +234,10 @@ void TfrmKVXMain::CreateTopPanel() {
     connect(MainLogOffBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainLogOffBtnClick(); }); });
     connect(MainCloseBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainCloseBtnClick(); }); });
     connect(SkinBox, qOverload<int>(&QComboBox::activated), this, [this] { Guarded([this] { SkinBoxCloseUp(); }); });
+    connect(MainUserManagementBtn, &QToolButton::clicked, this, [this] { Guarded([this] { ShowUserManagement(this); }); });
+    connect(MainWhatsNewBtn, &QToolButton::clicked, this, [] { Guarded([] { ShowWhatsNew(); }); });
+    // The login dialog's button opens the same dialog.
+    SetUserManagementRunner(&ShowUserManagement);
     TopPanel->resize(TopPanel->sizeHint());
     // As the page control's corner widget the panel stays at the right edge of the tab row and the
     // tabs make room for it instead of running under it.
@@ -289,9 +295,12 @@ bool TfrmKVXMain::FormCreate() {
         SetExceptionDisplay([this](const std::exception_ptr& error) { AppException(error); });
 
     FFrameList.Clear();
-    const TAllgOptions options = FOptionsPage->LoadAllgOptions();
-    FCallcenterPflicht = options.Callcentermitarbeiter;
-    FHalvexOffice = options.HalvexOffice;
+    // An options file that cannot be created is reported; the program runs on with both options off.
+    Guarded([this] {
+        const TAllgOptions options = FOptionsPage->LoadAllgOptions();
+        FCallcenterPflicht = options.Callcentermitarbeiter;
+        FHalvexOffice = options.HalvexOffice;
+    });
     FUserDir = UserDataFolder() + QStringLiteral("/Sundrel/");
     // A progress window open at this moment shows its last two steps and goes.
     SetProgramStatus(QStringLiteral("Skin-Engine wird aktiviert.."), 90);
@@ -815,8 +824,10 @@ QStringList TfrmKVXMain::SkinNames() {
 }
 
 void TfrmKVXMain::ChooseSkin(int index) {
-    if (SkinBox && index < SkinBox->count())
+    if (SkinBox && index < SkinBox->count()) {
         SkinBox->setCurrentIndex(index);
+        SkinBoxCloseUp();
+    }
 }
 
 void TfrmKVXMain::UserSwitched() {

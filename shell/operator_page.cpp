@@ -3,12 +3,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "platform/exception_guard.h"
 #include "platform/message_box.h"
+#include "shell/state_icons.h"
 #include "shell/wait_cursor.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/info_requests.h"
@@ -21,33 +20,10 @@ constexpr int kIconColumn = 0;
 constexpr int kCodeColumn = 1;
 constexpr int kNameColumn = 2;
 
-// A round mark: a green tick for a visible operator, a grey-red cross for a hidden one.
-QIcon StateIcon(bool hidden) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(hidden ? QColor(0xC0, 0x39, 0x2B) : QColor(0x2E, 0x9E, 0x4F));
-    painter.drawEllipse(QRectF(1, 1, 14, 14));
-    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (hidden) {
-        painter.drawLine(QPointF(5, 5), QPointF(11, 11));
-        painter.drawLine(QPointF(11, 5), QPointF(5, 11));
-    } else {
-        QPainterPath tick;
-        tick.moveTo(4.5, 8.5);
-        tick.lineTo(7, 11);
-        tick.lineTo(11.5, 5.5);
-        painter.drawPath(tick);
-    }
-    return QIcon(pixmap);
-}
-
 }  // namespace
 
 TOperatorPage::TOperatorPage(QWidget* parent, THalvexHost& host)
-    : QWidget(parent), FHost(host), FVisibleIcon(StateIcon(false)), FHiddenIcon(StateIcon(true)) {
+    : QWidget(parent), FHost(host), FVisibleIcon(TickMarkIcon()), FHiddenIcon(CrossMarkIcon()) {
     setObjectName(QStringLiteral("OperatorPage"));
     grdVA = new QTableWidget(0, 3, this);
     grdVA->setObjectName(QStringLiteral("grdVA"));

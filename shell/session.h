@@ -13,7 +13,7 @@
 struct THalvexSession {
     THalvexHeader FHeader;
     THalvexUser FUser;
-    QString FUserDir;                 // the user's data folder (saved queries, Options.ini)
+    QString FUserDir;                 // the user's data folder (saved queries)
     QStringList FNVTOCodes;           // operators the user hid
     // The code lists exist from the start, empty until the sign-on fills them.
     TVembaList FVAListe;

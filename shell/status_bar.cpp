@@ -95,6 +95,12 @@ void TStatusBar::sStatusBar1MouseMove(int x) {
 void TStatusBar::PopupAufloesungPopup() {
     const int marked = MarkedSizePreset(FWindow->size());
     PopupAufloesung->setDefaultAction(marked >= 0 ? SizeItems[marked] : nullptr);
+    // The mark is drawn bold by the item itself: a skin's menu style leaves the default action plain.
+    for (int i = 0; i < SizeItems.size(); ++i) {
+        QFont font = PopupAufloesung->font();
+        font.setBold(i == marked);
+        SizeItems[i]->setFont(font);
+    }
 }
 
 void TStatusBar::FensterstatusMaximiert1Click() { FWindow->showMaximized(); }

@@ -74,6 +74,15 @@ TEST_F(Options, AFileThatCannotBeWrittenIsAnError) {
     EXPECT_THROW(SaveAllgOptions({true, true}), PlatformError);
 }
 
+TEST_F(Options, AnOptionsFileThatCannotBeCreatedIsReportedAtStart) {
+    SetProgramFilePathForTests(QDir(dir.path()).filePath(QStringLiteral("fehlt/halvex.exe")));
+    auto window = StartWindow({"-LoadFromStarter"});
+    EXPECT_FALSE(window->FCallcenterPflicht);
+    EXPECT_FALSE(window->FHalvexOffice);
+    ASSERT_EQ(MessageBox::ShownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::ShownTexts().first().contains(QStringLiteral("Options.ini")));
+}
+
 TEST_F(Options, ReadOnceAtStartIntoTheWindowAndThePage) {
     WriteOptions("[Allgemein]\r\nCallcentermitarbeiter=1\r\nHalvexOffice=nein\r\n");
     auto window = StartWindow({"-LoadFromStarter"});

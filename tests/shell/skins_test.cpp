@@ -8,6 +8,7 @@
 
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "shell/login_dialog.h"
 #include "shell/main_window.h"
 #include "shell/skin_manager.h"
 #include "shell/skins.h"
@@ -88,12 +89,32 @@ TEST(SkinFiles, EveryShippedSkinParsesWithoutWarnings) {
     EXPECT_FALSE(StyleSheetWarnings(QStringLiteral("QWidget { color: red; ")).isEmpty());
 }
 
+QStringList* gWarnings = nullptr;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (gWarnings && type != QtDebugMsg && type != QtInfoMsg)
+        gWarnings->append(message);
+}
+
 TEST_F(Skins, EachSkinAppliesToTheWholeProgram) {
-    QStringList caught;
+    // The program's windows are there while the skins change, so Qt polishes every kind of control.
+    auto window = StartWindow({"-LoadFromStarter"});
+    window->FInitialized = true;   // shown as after a sign-on
+    window->NewKVXTab();
+    window->show();
     for (const QString& name : ListSkins(kShippedSkins)) {
         SCOPED_TRACE(name.toStdString());
         MessageBox::ClearShown();
-        EXPECT_TRUE(SkinManager().SetSkin(name, nullptr));
+        QStringList warnings;
+        gWarnings = &warnings;
+        const QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
+        const bool applied = SkinManager().SetSkin(name, nullptr);
+        QApplication::processEvents();
+        window->grab();
+        qInstallMessageHandler(previous);
+        gWarnings = nullptr;
+        EXPECT_TRUE(applied);
+        EXPECT_EQ(warnings, QStringList());
         EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
         EXPECT_EQ(qApp->styleSheet(), name == kBuiltInSkinName ? BuiltInSkinText() : ReadSkin(kShippedSkins, name).Text);
         EXPECT_EQ(SkinManager().SkinName, name);
@@ -139,6 +160,23 @@ TEST_F(Skins, TheStoredSkinAppliesAtStartAndTheBoxChangesIt) {
     EXPECT_TRUE(SkinManager().Active);
     EXPECT_EQ(qApp->styleSheet(), BuiltInSkinText());
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+}
+
+TEST_F(Skins, TheLoginDialogsBoxAppliesItsChoiceToTheProgram) {
+    SetSkin(4);
+    auto window = StartWindow({"-LoadFromStarter"});
+    TFLogIn login;
+    EXPECT_EQ(Items(login.SkinBox), Items(window->SkinBox));
+    EXPECT_EQ(login.SkinBox->currentIndex(), 4);
+    const QStringList entries = Items(window->SkinBox);
+    for (const int position : {1, 3, 2}) {
+        login.SkinBox->setCurrentIndex(position);
+        emit login.SkinBox->activated(position);
+        EXPECT_EQ(window->SkinBox->currentIndex(), position);
+        EXPECT_EQ(qApp->styleSheet(), position == 1   ? QString()
+                                      : position == 2 ? BuiltInSkinText()
+                                                      : ReadSkin(kShippedSkins, entries[position]).Text);
+    }
 }
 
 TEST_F(Skins, AFreshInstallShowsTheBuiltInSkin) {

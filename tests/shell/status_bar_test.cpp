@@ -101,9 +101,13 @@ TEST_F(StatusBar, WindowSizeMenu) {
     window->resize(1020, 770);
     bar->PopupAufloesungPopup();
     EXPECT_EQ(bar->PopupAufloesung->defaultAction(), bar->SizeItems[3]);
+    for (int i = 0; i < bar->SizeItems.size(); ++i)
+        EXPECT_EQ(bar->SizeItems[i]->font().bold(), i == 3) << i;
     window->resize(1100, 800);
     bar->PopupAufloesungPopup();
     EXPECT_EQ(bar->PopupAufloesung->defaultAction(), nullptr);
+    for (QAction* item : bar->SizeItems)
+        EXPECT_FALSE(item->font().bold());
 
     window->FInitialized = true;   // shown as after a sign-on
     window->showMaximized();
