@@ -19,6 +19,9 @@ public:
     void LogRequest(const QString& Request) override;
     void LogAnswer(const QString& Answer) override;
 
+    // At the top left of the screen's free area with its full height, frame included, in front.
+    void PlaceOnScreen();
+
     // The memo's lines as they stand.
     QStringList Lines() const;
 

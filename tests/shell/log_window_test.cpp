@@ -82,13 +82,19 @@ TEST_F(LogWindow, SaveWritesTheLinesAndAddsTheExtension)
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
 }
 
-TEST_F(LogWindow, ShowsAtTheTopLeftWithTheScreensHeight)
+TEST_F(LogWindow, ShowsAtTheTopLeftWithTheScreensHeightFrameIncluded)
 {
     form.move(200, 150);
+    form.resize(form.width(), 3000);
     form.show();
     ASSERT_NE(form.screen(), nullptr);
-    EXPECT_EQ(form.pos(), QPoint(0, 0));
-    EXPECT_EQ(form.height(), form.screen()->geometry().height());
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_EQ(form.frameGeometry().topLeft(), area.topLeft());
+    EXPECT_EQ(form.frameGeometry().height(), area.height());
+    EXPECT_TRUE(area.contains(form.frameGeometry()));
+    // The buttons at the bottom are on the screen.
+    const QPushButton* save = form.findChild<QPushButton*>("pbSave");
+    EXPECT_TRUE(area.contains(QRect(save->mapToGlobal(QPoint(0, 0)), save->size())));
 }
 
 }  // namespace
