@@ -6,12 +6,14 @@
 #include "search/search_frame.h"
 #include "shell/frame_factory.h"
 #include "shell/main_window.h"
+#include "ui/program_icon.h"
 
 int main(int argc, char** argv) {
     // Every date of the program is written and read as dd.mm.yyyy.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("HalvexPelora - Desktop"));
+    QApplication::setWindowIcon(ProgramIcon(TProgram::Client));
 
     // The tabs of the main window hold the search and booking frames.
     TFrameFactory factory;
