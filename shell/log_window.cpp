@@ -60,8 +60,8 @@ TfrmLog::TfrmLog(QWidget* parent)
     layout->addWidget(memLog, 1);
     layout->addLayout(buttons);
 
-    connect(pbClear, &QPushButton::clicked, this, [this] { Guarded([this] { pbClearClick(); }); });
-    connect(pbSave, &QPushButton::clicked, this, [this] { Guarded([this] { pbSaveClick(); }); });
+    ConnectGuarded(pbClear, &QPushButton::clicked, this, &TfrmLog::pbClearClick);
+    ConnectGuarded(pbSave, &QPushButton::clicked, this, &TfrmLog::pbSaveClick);
 }
 
 TfrmLog::~TfrmLog()

@@ -25,11 +25,6 @@ public:
     // The memo's lines as they stand.
     QStringList Lines() const;
 
-    QLabel* Label1 = nullptr;
-    QPlainTextEdit* memLog = nullptr;
-    QPushButton* pbClear = nullptr;
-    QPushButton* pbSave = nullptr;
-
     // Settings of the save dialog.
     const QString dlgSaveDefaultExt = QStringLiteral("txt");
     const QString dlgSaveFilter = QStringLiteral("Textdateien (*.txt);;Alle Dateien (*.*)");
@@ -43,6 +38,11 @@ protected:
 
 private:
     void FormShow();
+
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* memLog = nullptr;
+    QPushButton* pbClear = nullptr;
+    QPushButton* pbSave = nullptr;
     void AddLines(const QStringList& lines);
     int m_lineCount = 0;
     TRequestLogFormatter m_format;
