@@ -687,7 +687,7 @@ void TfrmKVXMain::FormShow() {
 void TfrmKVXMain::FormResize() {
     if (!TopPanel || !pcMain)
         return;
-    // The page control keeps its corner widget at the right edge on every resize.
+    // The top panel stays above the tab rows on every resize.
     TopPanel->raise();
 }
 
