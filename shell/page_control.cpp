@@ -147,6 +147,12 @@ TPageControl::TPageControl(QWidget* parent)
     installEventFilter(this);
 }
 
+TPageControl::~TPageControl()
+{
+    if (FHeader && !FHeader->parent())
+        delete FHeader;
+}
+
 void TPageControl::SetCornerWidget(QWidget* widget)
 {
     FHeaderLayout->addWidget(widget, 0, Qt::AlignTop);

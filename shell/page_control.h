@@ -4,6 +4,7 @@
 // corner widget at its right; the page control's own tab bar is hidden. The row follows the pages:
 // inserted and removed pages, captions, visibility, the current page, and showing and hiding.
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTabWidget>
 
 class QButtonGroup;
@@ -44,6 +45,7 @@ class TPageControl : public QTabWidget {
     Q_OBJECT
 public:
     explicit TPageControl(QWidget* parent = nullptr);
+    ~TPageControl() override;
 
     // The header to place above the page control: the tab rows and the corner widget.
     QWidget* Header() const { return FHeader; }
@@ -63,7 +65,7 @@ protected:
 private:
     void Rebuild();
 
-    QWidget* FHeader = nullptr;
+    QPointer<QWidget> FHeader;   // placed by the owner; freed here when it never was
     QHBoxLayout* FHeaderLayout = nullptr;
     TPageTabRow* FRow = nullptr;
     QButtonGroup* FGroup = nullptr;
