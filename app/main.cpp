@@ -8,6 +8,7 @@
 #include "shell/automation_switches.h"
 #include "shell/frame_factory.h"
 #include "shell/main_window.h"
+#include "ui/program_icon.h"
 
 int main(int argc, char** argv) {
     if (const std::optional<int> registered = HandleStartSwitches(argc, argv))
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("HalvexPelora - Desktop"));
+    QApplication::setWindowIcon(ProgramIcon(TProgram::Client));
 
     // The tabs of the main window hold the search and booking frames.
     TFrameFactory factory;

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 
 TfrmLog* frmLog = nullptr;
@@ -58,8 +60,8 @@ TfrmLog::TfrmLog(QWidget* parent)
     layout->addWidget(memLog, 1);
     layout->addLayout(buttons);
 
-    connect(pbClear, &QPushButton::clicked, this, [this] { Guarded([this] { pbClearClick(); }); });
-    connect(pbSave, &QPushButton::clicked, this, [this] { Guarded([this] { pbSaveClick(); }); });
+    ConnectGuarded(pbClear, &QPushButton::clicked, this, &TfrmLog::pbClearClick);
+    ConnectGuarded(pbSave, &QPushButton::clicked, this, &TfrmLog::pbSaveClick);
 }
 
 TfrmLog::~TfrmLog()
@@ -133,8 +135,22 @@ void TfrmLog::showEvent(QShowEvent* event)
 
 void TfrmLog::FormShow()
 {
+    PlaceOnScreen();
+    // The window manager tells the frame's size only once the window is mapped: place it again then.
+    QTimer::singleShot(150, this, [this] { PlaceOnScreen(); });
+}
+
+void TfrmLog::PlaceOnScreen()
+{
     const QScreen* s = screen();
-    const int height = s ? s->geometry().height() : this->height();
-    move(0, 0);
-    resize(width(), height);
+    if (!s)
+        return;
+    // At the top left with the full height of what the screen offers, frame included, so that the
+    // buttons at the bottom stay on the screen; and in front of the main window.
+    const QRect area = s->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setGeometry(area.left() + frame.left(), area.top() + frame.top(), width(),
+                area.height() - frame.top() - frame.bottom());
+    raise();
+    activateWindow();
 }

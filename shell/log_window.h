@@ -19,13 +19,11 @@ public:
     void LogRequest(const QString& Request) override;
     void LogAnswer(const QString& Answer) override;
 
+    // At the top left of the screen's free area with its full height, frame included, in front.
+    void PlaceOnScreen();
+
     // The memo's lines as they stand.
     QStringList Lines() const;
-
-    QLabel* Label1 = nullptr;
-    QPlainTextEdit* memLog = nullptr;
-    QPushButton* pbClear = nullptr;
-    QPushButton* pbSave = nullptr;
 
     // Settings of the save dialog.
     const QString dlgSaveDefaultExt = QStringLiteral("txt");
@@ -40,6 +38,11 @@ protected:
 
 private:
     void FormShow();
+
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* memLog = nullptr;
+    QPushButton* pbClear = nullptr;
+    QPushButton* pbSave = nullptr;
     void AddLines(const QStringList& lines);
     int m_lineCount = 0;
     TRequestLogFormatter m_format;

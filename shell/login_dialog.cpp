@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -179,6 +180,12 @@ void TFLogIn::FormCreate() {
 
 void TFLogIn::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!event->spontaneous() && screen()) {
+        // Centred on the desktop, whether or not the main window shows.
+        const QRect area = screen()->availableGeometry();
+        const QSize outer = frameGeometry().size();
+        move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+    }
     // A window restored from the task bar is not shown anew: what was typed stays.
     if (!event->spontaneous())
         Guarded([this] { FormShow(); });

@@ -131,12 +131,20 @@ TfrmKVXMain::~TfrmKVXMain() {
 }
 
 void TfrmKVXMain::CreatePages() {
-    pcMain = new QTabWidget(this);
+    pcMain = new TPageControl(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
     QFont bold = pcMain->font();
     bold.setBold(true);
     pcMain->tabBar()->setFont(bold);
-    setCentralWidget(pcMain);
+    // The tab rows above the pages: multi-line, so that every caption stays visible.
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("panMain"));
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    centralLayout->addWidget(pcMain->Header());
+    centralLayout->addWidget(pcMain, 1);
+    setCentralWidget(central);
 
     tsKVX = NewPage(pcMain, QStringLiteral("tsKVX"), QStringLiteral("Preisvergleich"));
     pcKVXData = NewTabPages(tsKVX, QStringLiteral("pcKVXData"));
@@ -238,10 +246,8 @@ void TfrmKVXMain::CreateTopPanel() {
     connect(MainWhatsNewBtn, &QToolButton::clicked, this, [] { Guarded([] { ShowWhatsNew(); }); });
     // The login dialog's button opens the same dialog.
     SetUserManagementRunner(&ShowUserManagement);
-    TopPanel->resize(TopPanel->sizeHint());
-    // As the page control's corner widget the panel stays at the right edge of the tab row and the
-    // tabs make room for it instead of running under it.
-    pcMain->setCornerWidget(TopPanel, Qt::TopRightCorner);
+    // At the right end of the tab rows: the tabs wrap before they would run under it.
+    pcMain->SetCornerWidget(TopPanel);
 }
 
 bool TfrmKVXMain::FormCreate() {
@@ -709,12 +715,15 @@ void TfrmKVXMain::FormShow() {
         InitSession();
     setWindowTitle(OwnVersionValue(QStringLiteral("ProductName")));
     FormResize();
+    // The log window was shown during the sign-on, before this window: it stays in front.
+    if (frmLog && frmLog->isVisible())
+        frmLog->PlaceOnScreen();
 }
 
 void TfrmKVXMain::FormResize() {
     if (!TopPanel || !pcMain)
         return;
-    // The page control keeps its corner widget at the right edge on every resize.
+    // The top panel stays above the tab rows on every resize.
     TopPanel->raise();
 }
 

@@ -18,6 +18,7 @@
 #include "shell/frame_host.h"
 #include "shell/session.h"
 #include "shell/frame_list.h"
+#include "shell/page_control.h"
 #include "shell/halvex_user.h"
 #include "shell/web_pane.h"
 #include "shell/zbq_callback.h"
@@ -126,7 +127,7 @@ public:
     TVembaList& FServerStatus = FSession.FServerStatus;
 
     // Controls.
-    QTabWidget* pcMain = nullptr;
+    TPageControl* pcMain = nullptr;
     QWidget* tsKVX = nullptr;
     QTabWidget* pcKVXData = nullptr;
     QWidget* tsQVDMain = nullptr;

@@ -56,7 +56,7 @@ MessageBox::Answer show(MessageBox::Kind kind, QMessageBox::Icon icon, const QSt
     if (s.testMode)
         return yesNo ? MessageBox::No : MessageBox::Ok;
 
-    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent ? parent : QApplication::activeWindow());
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, MessageBox::OwnerFor(parent));
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setTextFormat(Qt::PlainText);
     if (yesNo) {
@@ -105,6 +105,14 @@ void MessageBox::ShowStandardError(const QString& text, QWidget* parent) {
 
 void MessageBox::ShowSystem(const QString& caption, const QString& text, Kind icon, QWidget* parent) {
     show(System, iconOf(icon), caption, text, false, parent);
+}
+
+QWidget* MessageBox::OwnerFor(QWidget* parent) {
+    QWidget* owner = parent ? parent : QApplication::activeWindow();
+    // A hidden owner (the main window before it shows) would place the box at its stale place.
+    if (owner && !owner->isVisible())
+        owner = nullptr;
+    return owner;
 }
 
 void MessageBox::SetNextAnswer(Answer answer) {

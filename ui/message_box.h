@@ -31,6 +31,10 @@ public:
 
     // Test hooks. Answers are taken in order; a box shown with no queued answer while test mode is on
     // answers Ok (or No for a confirmation) without opening a window.
+    // The window a box is shown over: parent (or the active window) while it is on the screen; null
+    // before any window shows, and the box is then centred on the screen.
+    static QWidget* OwnerFor(QWidget* parent);
+
     static void SetNextAnswer(Answer answer);
     static void SetTestMode(bool on);      // on: never open a real window
     static bool TestMode();

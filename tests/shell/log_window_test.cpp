@@ -1,5 +1,6 @@
 #include "shell/log_window.h"
 
+#include "tests/support/control.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 
@@ -41,9 +42,9 @@ TEST_F(LogWindow, AppendsBlocksAndClears)
         "", kResponseStartLine, "<b>", "</b>", kResponseEndLine,
     };
     EXPECT_EQ(form.Lines(), expected);
-    EXPECT_FALSE(form.memLog->toPlainText().contains("geheim"));
+    EXPECT_FALSE(Control<QPlainTextEdit>(&form, "memLog")->toPlainText().contains("geheim"));
 
-    QTest::mouseClick(form.pbClear, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&form, "pbClear"), Qt::LeftButton);
     EXPECT_TRUE(form.Lines().isEmpty());
     form.LogAnswer("x");
     EXPECT_EQ(form.Lines(), (QStringList{"", kResponseStartLine, "x", kResponseEndLine}));
@@ -55,7 +56,7 @@ TEST_F(LogWindow, AnAnswerEchoingTheRequestsPasswordIsMaskedWhole)
     form.LogAnswer("<echo pwd=\"a\"bc\" x=\"1\"/>");
     const QStringList lines = form.Lines();
     EXPECT_EQ(lines.mid(lines.indexOf(kResponseStartLine) + 1, 1), QStringList{"<echo pwd=\"****\" x=\"1\"/>"});
-    EXPECT_FALSE(form.memLog->toPlainText().contains("bc"));
+    EXPECT_FALSE(Control<QPlainTextEdit>(&form, "memLog")->toPlainText().contains("bc"));
 }
 
 TEST_F(LogWindow, SaveWritesTheLinesAndAddsTheExtension)
@@ -65,7 +66,7 @@ TEST_F(LogWindow, SaveWritesTheLinesAndAddsTheExtension)
     form.LogAnswer(QString::fromUtf8("Müller"));
 
     FileDialog::SetNextFileName(dir.filePath("protokoll"));
-    QTest::mouseClick(form.pbSave, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&form, "pbSave"), Qt::LeftButton);
     QFile saved(dir.filePath("protokoll.txt"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("\r\n" + kResponseStartLine.toLatin1() + "\r\nM\xfcller\r\n" +
@@ -82,13 +83,19 @@ TEST_F(LogWindow, SaveWritesTheLinesAndAddsTheExtension)
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
 }
 
-TEST_F(LogWindow, ShowsAtTheTopLeftWithTheScreensHeight)
+TEST_F(LogWindow, ShowsAtTheTopLeftWithTheScreensHeightFrameIncluded)
 {
     form.move(200, 150);
+    form.resize(form.width(), 3000);
     form.show();
     ASSERT_NE(form.screen(), nullptr);
-    EXPECT_EQ(form.pos(), QPoint(0, 0));
-    EXPECT_EQ(form.height(), form.screen()->geometry().height());
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_EQ(form.frameGeometry().topLeft(), area.topLeft());
+    EXPECT_EQ(form.frameGeometry().height(), area.height());
+    EXPECT_TRUE(area.contains(form.frameGeometry()));
+    // The buttons at the bottom are on the screen.
+    const QPushButton* save = form.findChild<QPushButton*>("pbSave");
+    EXPECT_TRUE(area.contains(QRect(save->mapToGlobal(QPoint(0, 0)), save->size())));
 }
 
 }  // namespace

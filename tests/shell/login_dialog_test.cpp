@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QPushButton>
 #include <QTest>
 
@@ -136,6 +138,53 @@ TEST_F(LoginDialog, WrongPasswordIsStoredAsSecondUserBeforeTheRefusal) {
     EXPECT_EQ(Control<QComboBox>(&dialog, "UserBox")->currentIndex(), 1);
     EXPECT_EQ(CurrentUserNr, 7);   // a refused login changes nobody
     EXPECT_EQ(RequestKinds(), QStringList({"user"}));
+}
+
+TEST_F(LoginDialog, LayoutCentredOnTheDesktopWithBuddiesAndStarEcho) {
+    FakeHost host;
+    TFLogIn dialog(&host);
+    dialog.show();
+    ASSERT_NE(dialog.screen(), nullptr);
+    const QRect area = dialog.screen()->availableGeometry();
+    EXPECT_LE((dialog.frameGeometry().center() - area.center()).manhattanLength(), 2);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("HalvexPelora - Desktop"));
+
+    const struct { const char* label; const char* field; } buddies[] = {
+        {"lblBenutzer", "UserBox"}, {"lblPasswort", "PasswortEdit"}, {"lblExpedient", "ExpedientBox"},
+        {"lblDesign", "SkinBox"}};
+    for (const auto& b : buddies)
+        EXPECT_EQ(Control<QLabel>(&dialog, b.label)->buddy(), Control<QWidget>(&dialog, b.field)) << b.label;
+
+    auto* password = Control<QLineEdit>(&dialog, "PasswortEdit");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), int('*'));
+
+    // The hint fits its column in at most two lines; the service block starts at the form's edge.
+    auto* hint = Control<QLabel>(&dialog, "lblHinweis");
+    EXPECT_LE(hint->heightForWidth(hint->width()), 2 * hint->fontMetrics().lineSpacing() + 2);
+    EXPECT_EQ(Control<QWidget>(&dialog, "panServiceCenter")->x(), Control<QLabel>(&dialog, "lblTitel")->x());
+    // Without a telephone number set at build time there is no empty line for it.
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblServiceTelefon") != nullptr, !QStringLiteral(HALVEX_SERVICE_PHONE).isEmpty());
+}
+
+TEST_F(LoginDialog, ATypedNameDropsTheRememberedUsersPassword) {
+    StoreThreeUsers();
+    FakeHost host;
+    TFLogIn dialog(&host);
+    dialog.show();
+    auto* user = Control<QComboBox>(&dialog, "UserBox");
+    auto* password = Control<QLineEdit>(&dialog, "PasswortEdit");
+    user->setFocus();
+    QTest::keyClick(user, Qt::Key_Down);
+    ASSERT_EQ(user->currentText(), QStringLiteral("user1"));
+    ASSERT_EQ(password->text(), QStringLiteral("pass1"));
+    QTest::keyClick(user->lineEdit(), Qt::Key_X);   // "user1x" is no remembered user
+    EXPECT_EQ(user->currentText(), QStringLiteral("user1x"));
+    EXPECT_TRUE(password->text().isEmpty());
+    // A password typed for the new name stays while the name is edited.
+    password->setText(QStringLiteral("neu"));
+    QTest::keyClick(user->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(password->text(), QStringLiteral("neu"));
 }
 
 TEST_F(LoginDialog, ChecksBeforeTheLogin) {

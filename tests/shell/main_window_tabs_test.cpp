@@ -14,6 +14,7 @@
 #include "ui/message_box.h"
 #include "shell/frame_list.h"
 #include "shell/main_window.h"
+#include "shell/page_control.h"
 #include "support/shell_fixture.h"
 #include "xmlclient/globales.h"
 
@@ -34,6 +35,40 @@ int EntriesOn(const TfrmKVXMain& window, const QTabWidget* pages) {
         if (pages->indexOf(window.FFrameList.Items(i)->TabSheet()) >= 0)
             ++count;
     return count;
+}
+
+TEST_F(MainWindowTabs, AtTheRestoredSizeEveryPageCaptionIsVisibleInAsManyRowsAsNeeded) {
+    auto window = StartWindow({"-LoadFromStarter", "username=a", "passwort=b"});
+    window->resize(1024, 700);
+    window->show();
+    ASSERT_TRUE(window->FInitialized);
+    QApplication::processEvents();
+    const QRect corner(window->TopPanel->mapTo(window.get(), QPoint(0, 0)), window->TopPanel->size());
+    QList<QRect> places;
+    for (int i = 0; i < window->pcMain->count(); ++i) {
+        QWidget* page = window->pcMain->widget(i);
+        TPageTab* tab = window->pcMain->TabOf(page);
+        ASSERT_NE(tab, nullptr);
+        SCOPED_TRACE(tab->text().toStdString());
+        EXPECT_EQ(tab->text(), window->pcMain->tabText(i));
+        EXPECT_EQ(tab->isVisibleTo(window.get()), window->pcMain->isTabVisible(i));
+        if (!window->pcMain->isTabVisible(i))
+            continue;
+        const QRect place(tab->mapTo(window.get(), QPoint(0, 0)), tab->size());
+        EXPECT_GE(tab->width(), tab->sizeHint().width());   // the whole caption fits
+        EXPECT_TRUE(window->rect().contains(place));
+        EXPECT_FALSE(place.intersects(corner));
+        for (const QRect& other : places)
+            EXPECT_FALSE(place.intersects(other));
+        places << place;
+    }
+    EXPECT_GE(places.size(), 8);   // VTO-DEMO shows in test mode
+    // Clicking a tab turns the page.
+    QTest::mouseClick(window->pcMain->TabOf(window->tsBuchungen), Qt::LeftButton);
+    EXPECT_EQ(window->pcMain->currentWidget(), window->tsBuchungen);
+    // The tab rows go with the pages.
+    window->pcMain->hide();
+    EXPECT_FALSE(window->pcMain->Header()->isVisibleTo(window.get()));
 }
 
 TEST_F(MainWindowTabs, PagesOfTheMainWindow) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
 
 #include "platform/errors.h"
 #include "ui/file_dialog.h"
@@ -53,6 +54,14 @@ TEST_F(MessageBoxTest, TheStandardErrorDisplayHasTheProgramsTitleAndTheErrorIcon
     EXPECT_EQ(MessageBox::ShownBoxes()[0].kind, MessageBox::Error);   // shown with the critical icon
     EXPECT_EQ(MessageBox::ShownBoxes()[0].caption, QStringLiteral("HalvexPelora - Desktop"));
     EXPECT_EQ(MessageBox::ShownBoxes()[0].text, QStringLiteral("Bitte ein Datum angeben."));
+}
+
+TEST_F(MessageBoxTest, BoxesBeforeAnyWindowShowsHaveNoOwnerAndAreCentredOnTheScreen) {
+    QWidget hidden;
+    EXPECT_EQ(MessageBox::OwnerFor(&hidden), nullptr);
+    QWidget shown;
+    shown.show();
+    EXPECT_EQ(MessageBox::OwnerFor(&shown), &shown);
 }
 
 TEST_F(MessageBoxTest, AnOkBoxUsesUpOneQueuedAnswer) {

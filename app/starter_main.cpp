@@ -6,11 +6,13 @@
 #include "starter/starter_main_form.h"
 #include "starter/starter_settings.h"
 #include "starter/update_archive.h"
+#include "ui/program_icon.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kStarterTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kStarterTitle));
+    QApplication::setWindowIcon(ProgramIcon(TProgram::Starter));
 
     StarterEnvironment environment;
     // The program path comes first, as the client's command line expects it.
