@@ -35,7 +35,7 @@ std::optional<QString> CharterHsc(const TVembaCharterEntry* Entry) {
 void HandOver(THalvexHost& Host, const QString& Hsc, const TMaskParty& Party, bool NewTab, int GroupTag,
               const QString& Caption) {
     const THalvexSession& session = Host.Session();
-    Host.OpenAngebot(HandOverParams(Hsc, Party, session.FHeader, session.FUser.Tml, HalvexServer && HalvexServer->Production),
+    Host.OpenAngebot(HandOverParams(Hsc, Party, session.FHeader, session.FUser.Tml, HalvexServer() && HalvexServer()->Production),
                      NewTab, Caption, GroupTag);
 }
 

@@ -141,7 +141,7 @@ void TFUserManagement::showEvent(QShowEvent* event) {
 void TFUserManagement::FormShow() {
     LoadUserList();
     FillList();
-    if (UserList.empty()) {
+    if (UserList().empty()) {
         SetState(TUserEditState::Browsing);
         btn_SpeichernNeuClick();
         return;
@@ -152,7 +152,7 @@ void TFUserManagement::FormShow() {
 void TFUserManagement::FillList() {
     const QSignalBlocker blocker(sListBox1);
     sListBox1->clear();
-    for (const TUserManagementRec& rec : UserList)
+    for (const TUserManagementRec& rec : UserList())
         sListBox1->addItem(rec.User);
 }
 
@@ -172,14 +172,14 @@ void TFUserManagement::SelectPosition(int position) {
 
 int TFUserManagement::SelectedPosition() const {
     const int position = sListBox1->currentRow();
-    return position >= 0 && position < static_cast<int>(UserList.size()) ? position : -1;
+    return position >= 0 && position < static_cast<int>(UserList().size()) ? position : -1;
 }
 
 TUserFields TFUserManagement::Stored() const {
     const int position = SelectedPosition();
     if (position < 0)
         return {};
-    const TUserManagementRec& rec = UserList[static_cast<size_t>(position)];
+    const TUserManagementRec& rec = UserList()[static_cast<size_t>(position)];
     return {rec.User, rec.Password, rec.BoUser, rec.BoPassword};
 }
 
@@ -233,7 +233,7 @@ void TFUserManagement::btn_SpeichernNeuClick() {
         return;
     }
     const int position = SelectedPosition();
-    const int nr = FState == TUserEditState::New || position < 0 ? -1 : UserList[static_cast<size_t>(position)].Nr;
+    const int nr = FState == TUserEditState::New || position < 0 ? -1 : UserList()[static_cast<size_t>(position)].Nr;
     const int saved = SaveUser(edits.User, edits.Password, nr, edits.BoUser, edits.BoPassword);
     LoadUserList();
     FillList();
@@ -252,17 +252,17 @@ void TFUserManagement::btn_LoeschenClick() {
     const int position = SelectedPosition();
     if (position < 0)
         return;
-    const TUserManagementRec rec = UserList[static_cast<size_t>(position)];
+    const TUserManagementRec rec = UserList()[static_cast<size_t>(position)];
     if (!MessageBox::Confirm(DeleteUserQuestion(rec.User), this))
         return;
     DeleteUser(rec.Nr);
     LoadUserList();
     FillList();
-    SelectPosition(SelectionAfterDelete(position, static_cast<int>(UserList.size())));
+    SelectPosition(SelectionAfterDelete(position, static_cast<int>(UserList().size())));
 }
 
 void TFUserManagement::BenutzerEditChange() {
-    const TUserEditState next = StateAfterEdit(FState, !UserList.empty(), Stored(), Edits());
+    const TUserEditState next = StateAfterEdit(FState, !UserList().empty(), Stored(), Edits());
     if (next != FState || next == TUserEditState::Browsing)
         SetState(next);
 }

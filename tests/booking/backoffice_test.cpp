@@ -14,7 +14,7 @@
 #include "booking/backoffice_program.h"
 #include "booking/backoffice_search.h"
 #include "booking/backoffice_transfer.h"
-#include "platform/input_query.h"
+#include "ui/input_query.h"
 #include "platform/message_box.h"
 #include "shell/frame_host.h"
 #include "standin/backoffice_standin.h"

@@ -69,8 +69,8 @@ TEST(OfferHandOver, EachBuchenOpensANewTabAndNoOfferDoesNothing) {
     RecordingHost host;
     host.session.FHeader = Header();
     host.session.FUser.Tml = "T9";
-    HalvexServer = std::make_unique<THalvexServer>();
-    HalvexServer->SetProduction(false);
+    SetHalvexServer(std::make_unique<THalvexServer>());
+    HalvexServer()->SetProduction(false);
 
     TVembaTrip trip;
     trip.Attributes.AddObject("hsc", std::make_unique<TStringObject>("H1-2-20270301"));
@@ -100,7 +100,7 @@ TEST(OfferHandOver, EachBuchenOpensANewTabAndNoOfferDoesNothing) {
     EXPECT_FALSE(host.offers.back().newTab);
     EXPECT_EQ(host.offers.back().tag, 7);
     EXPECT_EQ(host.offers.back().caption, "Kombi Hotel: Sol");
-    HalvexServer.reset();
+    ResetHalvexServer();
 }
 
 }  // namespace

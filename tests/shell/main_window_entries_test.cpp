@@ -114,7 +114,7 @@ TEST_F(MainWindowEntries, AutomationFillsANewTabEachTimeAndShowsTheSearchPage) {
     window->FillQVD("<body2/>", 43, "HSC2");
     ASSERT_EQ(window->pcQVDData->count(), tabs + 2);
     QWidget* last = window->pcQVDData->currentWidget();
-    EXPECT_EQ(Booking(last)->calls, QStringList({"SetAngebot 43 HSC2", "SendFillRequest <body2/>"}));
+    EXPECT_EQ(Booking(last)->calls, QStringList({"SetAngebot 43 HSC2", "SetZBQCallback -", "SendFillRequest <body2/>"}));
     EXPECT_TRUE(Booking(existing)->calls.isEmpty());
     EXPECT_EQ(window->pcMain->currentWidget(), window->tsQVDMain);
 

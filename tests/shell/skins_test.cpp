@@ -12,6 +12,7 @@
 #include "shell/main_window.h"
 #include "shell/skin_manager.h"
 #include "shell/skins.h"
+#include "tests/support/control.h"
 #include "support/shell_fixture.h"
 #include "xmlclient/globales.h"
 
@@ -165,13 +166,14 @@ TEST_F(Skins, TheStoredSkinAppliesAtStartAndTheBoxChangesIt) {
 TEST_F(Skins, TheLoginDialogsBoxAppliesItsChoiceToTheProgram) {
     SetSkin(4);
     auto window = StartWindow({"-LoadFromStarter"});
-    TFLogIn login;
-    EXPECT_EQ(Items(login.SkinBox), Items(window->SkinBox));
-    EXPECT_EQ(login.SkinBox->currentIndex(), 4);
+    TFLogIn login(window.get());
+    QComboBox* box = Control<QComboBox>(&login, "SkinBox");
+    EXPECT_EQ(Items(box), Items(window->SkinBox));
+    EXPECT_EQ(box->currentIndex(), 4);
     const QStringList entries = Items(window->SkinBox);
     for (const int position : {1, 3, 2}) {
-        login.SkinBox->setCurrentIndex(position);
-        emit login.SkinBox->activated(position);
+        box->setCurrentIndex(position);
+        emit box->activated(position);
         EXPECT_EQ(window->SkinBox->currentIndex(), position);
         EXPECT_EQ(qApp->styleSheet(), position == 1   ? QString()
                                       : position == 2 ? BuiltInSkinText()

@@ -2,6 +2,8 @@
 // the test's own, with the passwords sealed on disk.
 #include <gtest/gtest.h>
 
+#include "tests/support/control.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTest>
@@ -115,7 +117,7 @@ TEST_F(UserManagement, WithoutUsersANewOneIsEnteredAndStoredSealed) {
     dialog->btn_SpeichernNeu->click();
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("Bitte geben Sie einen Benutzernamen ein.")});
     EXPECT_EQ(dialog->State(), S::New);
-    EXPECT_TRUE(UserList.empty());
+    EXPECT_TRUE(UserList().empty());
 
     dialog->BenutzerEdit->setText(QStringLiteral("meier"));
     dialog->BBenutzerEdit->setText(QStringLiteral("bo-meier"));
@@ -177,8 +179,8 @@ TEST_F(UserManagement, SavingAChangedUserOverwritesItsNumber) {
     dialog->btn_SpeichernNeu->click();
     EXPECT_EQ(dialog->sListBox1->currentRow(), 1);
     EXPECT_EQ(Fields(*dialog), QStringList({"bert", "neu5", "", ""}));
-    ASSERT_EQ(UserList.size(), 2u);
-    EXPECT_EQ(UserList[1].Nr, 5);
+    ASSERT_EQ(UserList().size(), 2u);
+    EXPECT_EQ(UserList()[1].Nr, 5);
     EXPECT_EQ(UnprotectPassword(Stored(kUserSection, "PW5")), QStringLiteral("neu5"));
     // The clear password left by an earlier version is sealed on the way.
     EXPECT_TRUE(IsProtectedPassword(Stored(kUserSection, "PW2")));
@@ -190,7 +192,7 @@ TEST_F(UserManagement, SavingAChangedUserOverwritesItsNumber) {
     dialog->btn_SpeichernNeu->click();
     EXPECT_EQ(Listed(*dialog), QStringList({"anna", "bert", "carl"}));
     EXPECT_EQ(dialog->sListBox1->currentRow(), 2);
-    EXPECT_EQ(UserList[2].Nr, 6);
+    EXPECT_EQ(UserList()[2].Nr, 6);
 }
 
 TEST_F(UserManagement, Deleting) {
@@ -223,7 +225,7 @@ TEST_F(UserManagement, Deleting) {
     dialog->btn_Loeschen->click();
     EXPECT_TRUE(Listed(*dialog).isEmpty());
     EXPECT_EQ(Fields(*dialog), QStringList({"", "", "", ""}));
-    EXPECT_TRUE(UserList.empty());
+    EXPECT_TRUE(UserList().empty());
 }
 
 // Answers the user-management dialog as soon as it is shown modally.
@@ -256,7 +258,7 @@ TEST_F(UserManagement, OpenedFromTheMainWindowAndTheLoginDialog) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(Stored(kUserSection, "User1"), QStringLiteral("neu"));
 
-    TFLogIn login;
+    TFLogIn login(window.get());
     login.show();
     seen = false;
     WhenUserManagementShows([](TFUserManagement* dialog) {
@@ -265,11 +267,11 @@ TEST_F(UserManagement, OpenedFromTheMainWindowAndTheLoginDialog) {
         dialog->btn_SpeichernNeu->click();
         dialog->btn_Beenden->click();
     }, seen);
-    login.sBitBtn1->click();
+    Control<QPushButton>(&login, "sBitBtn1")->click();
     EXPECT_TRUE(seen);
     // The login dialog lists the users anew afterwards.
-    EXPECT_EQ(login.UserBox->count(), 2);
-    EXPECT_EQ(login.UserBox->itemText(1), QStringLiteral("zweiter"));
+    EXPECT_EQ(Control<QComboBox>(&login, "UserBox")->count(), 2);
+    EXPECT_EQ(Control<QComboBox>(&login, "UserBox")->itemText(1), QStringLiteral("zweiter"));
 }
 
 }  // namespace
