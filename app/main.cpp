@@ -2,6 +2,9 @@
 #include <QLocale>
 
 #include "booking/booking_frame.h"
+#include "booking/follow_up.h"
+#include "booking/follow_ups.h"
+#include "booking/print_qvd.h"
 #include "ui/exception_guard.h"
 #include "search/search_frame.h"
 #include "shell/automation_server.h"
@@ -24,6 +27,21 @@ int main(int argc, char** argv) {
     factory.NewSearchFrame = [](QWidget* sheet, THalvexHost& host) { return new TframKVX(sheet, host); };
     factory.NewBookingFrame = [](QWidget* sheet, THalvexHost& host) { return new TframQVD(sheet, host); };
     SetFrameFactory(std::move(factory));
+
+    // What a booking answer may ask for next.
+    TQVDFollowUps followUps;
+    followUps.Direktinkasso = [](TQVDRequest& request, TQVDResponse& response, const THalvexHeader&, QWidget* parent) {
+        return RunDirektinkasso(request, response, parent);
+    };
+    followUps.SubMask = [](TQVDRequest& request, TQVDResponse& response, const QString& answer, const THalvexHeader&,
+                           QWidget* parent) { return RunSubMasks(request, response, answer, parent); };
+    followUps.PaymentMasks = [](TQVDRequest& request, TQVDResponse&, const QString& answer, const THalvexHeader&,
+                                QWidget* parent) { return RunPaymentMasks(request, answer, parent); };
+    followUps.PrintConfirmation = [](const TQVDResponse& response, bool, const THalvexSession& session, QWidget* parent) {
+        TQVDPrint print;
+        print.PrintBestaetigung(response, session, parent);
+    };
+    SetQVDFollowUps(std::move(followUps));
 
     TfrmKVXMain window(QCoreApplication::arguments());
     if (!window.FormCreate())

@@ -9,10 +9,12 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "booking/backoffice_search.h"
 #include "booking/mask_editors.h"
 #include "booking/mask_style.h"
 #include "booking/notes_frame.h"
 #include "booking/operator_info_frame.h"
+#include "booking/print_qvd.h"
 #include "platform/exception_guard.h"
 #include "platform/message_box.h"
 #include "platform/text_codec.h"
@@ -104,6 +106,8 @@ TframQVD::TframQVD(QWidget* parent, THalvexHost& host)
 
     ConnectGuarded(pbDUE, &QPushButton::clicked, this, [this] { pbDUEClick(); });
     ConnectGuarded(pbClear, &QPushButton::clicked, this, [this] { pbClearClick(); });
+    ConnectGuarded(pbPrint, &QPushButton::clicked, this, [this] { pbPrintClick(); });
+    ConnectGuarded(pbSearchAdress, &QPushButton::clicked, this, [this] { pbSearchAdressClick(); });
     ConnectGuarded(btnCCKommentatSchliessen, &QPushButton::clicked, this, [this] { PanelKommentar->hide(); });
 }
 
@@ -774,7 +778,7 @@ void TframQVD::pbDUEClick() {
         act = dfAktion->text();
         if (act == QLatin1String("DR") && Response->Confirm && FollowUps.PrintConfirmation) {
             wait.reset();
-            FollowUps.PrintConfirmation(*Response, IsPaymentMaskConfirmation(answer), this);
+            FollowUps.PrintConfirmation(*Response, IsPaymentMaskConfirmation(answer), FHost.Session(), this);
         }
     } else if (AsksForDirectDebit(answer) && FollowUps.Direktinkasso) {
         directDebit();
@@ -1242,3 +1246,17 @@ void TframQVD::keyPressEvent(QKeyEvent* event) {
     }
     TBookingFrameBase::keyPressEvent(event);
 }
+
+// ---- Printout and the back office ----
+
+void TframQVD::pbPrintClick() {
+    TQVDPrint print;
+    print.PrintMask(MaskTextsOf(ReadMask(), cmbCCStatus->currentText()), this);
+}
+
+void TframQVD::pbSearchAdressClick() {
+    for (const auto& [field, text] : SearchBackofficeKunden(dfName->text(), FHost))
+        SetFieldText(field, text);
+}
+
+void TframQVD::SetZBQCallback(const TZBQCallback& Callback) { ZBQCallback = Callback; }

@@ -58,6 +58,11 @@ public:
     QString ActionCode() const override;
     void SetCallcenterAgent(const QString& expedient) override;
     void SetAngebot(int AngebotID, const QString& HSC) override;
+    void SetZBQCallback(const TZBQCallback& Callback) override;
+    // "Drucken": the mask as shown through its layout file.
+    void pbPrintClick();
+    // "?" beside the name: the back-office program's addresses, the picked one into the mask.
+    void pbSearchAdressClick();
     // The copies of a flight-hotel group.
     void SetFieldText(const QString& FieldName, const QString& Text) override;
     void CopyNotesFrom(QWidget* Notes) override;
@@ -73,6 +78,8 @@ public:
     std::unique_ptr<TQVDRequest> Request;
     int AngebotID = 0;
     QString HSC;
+    // The automation caller's callback that receives the booking number.
+    TZBQCallback ZBQCallback;
     // What a send runs next; starts as the program's choice.
     TQVDFollowUps FollowUps;
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "shell/session.h"
 #include "xmlclient/envelope.h"
 #include "xmlclient/qvd_request.h"
 #include "xmlclient/qvd_response.h"
@@ -24,7 +25,8 @@ struct TQVDFollowUps {
     std::function<QString(TQVDRequest&, TQVDResponse&, const QString& answer, const THalvexHeader&, QWidget* parent)>
         PaymentMasks;
     // The booking confirmation printout; PaymentVariant: the variant of a payment-mask booking.
-    std::function<void(const TQVDResponse&, bool PaymentVariant, QWidget* parent)> PrintConfirmation;
+    std::function<void(const TQVDResponse&, bool PaymentVariant, const THalvexSession&, QWidget* parent)>
+        PrintConfirmation;
     // Shows the wait window of a send until the returned guard is released.
     std::function<std::shared_ptr<void>(QWidget* parent)> WaitWindow;
 };

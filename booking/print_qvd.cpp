@@ -1,5 +1,7 @@
 #include "booking/print_qvd.h"
 
+#include "booking/booking_mask.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
@@ -430,4 +432,54 @@ void TQVDPrint::PrintConfirmationAmbra(const TQVDResponse& Response, const THalv
         w.Image(*page9, QStringLiteral("Sicherung"), certificate);
     }
     RvProject1.ExecuteReport(kReport, RvSystem1, Parent);
+}
+
+TQVDMaskTexts MaskTextsOf(const TQVDMask& Mask, const QString& CCStatusText) {
+    TQVDMaskTexts t;
+    t.dfExpedient = Mask.Expedient;
+    t.dfAgenturName = Mask.AgenturName;
+    t.dfReferenz = Mask.Referenz;
+    t.dfEingang = Mask.Eingang;
+    t.dfAnmeldungsnr = Mask.Anmeldungsnr;
+    t.dfStatus = Mask.Status;
+    t.stStatus = Mask.StatusLine;
+    t.dfAktion = Mask.Aktion;
+    t.cmbVA = Mask.VA;
+    t.dfReiseArt = Mask.ReiseArt;
+    t.dfPers = Mask.Pers;
+    t.dfEXP = Mask.EXP;
+    t.dfBerater = Mask.Berater;
+    t.dfAgentur = Mask.Agentur;
+    t.dfVorgang = Mask.Vorgang;
+    t.dfVorgang2 = Mask.Vorgang2;
+    t.dfCommand = Mask.Command;
+    // Grid rows and columns from 1; the mask value keeps column 0 (the row number) at index 0.
+    for (size_t r = 0; r < t.grdLeistungen.size() && r < Mask.Services.size(); ++r)
+        for (size_t c = 0; c < t.grdLeistungen[r].size() && c + 1 < Mask.Services[r].size(); ++c)
+            t.grdLeistungen[r][c] = Mask.Services[r][c + 1];
+    auto travellers = [](const std::vector<TTravellerRow>& rows, std::array<std::array<QString, 4>, 4>& target) {
+        for (size_t r = 0; r < target.size() && r < rows.size(); ++r)
+            for (size_t c = 0; c < target[r].size() && c + 1 < rows[r].size(); ++c)
+                target[r][c] = rows[r][c + 1];
+    };
+    travellers(Mask.Travellers1, t.grdPersonen1);
+    travellers(Mask.Travellers2, t.grdPersonen2);
+    t.memQVDVAHinweis = Mask.Hinweise;
+    t.dfKDWunsch = Mask.KDWunsch;
+    t.dfGes = Mask.Ges;
+    t.dfName = Mask.Name;
+    t.dfVorname = Mask.Vorname;
+    t.dfStrasse = Mask.Strasse;
+    t.dfPLZ = Mask.PLZ;
+    t.dfOrt = Mask.Ort;
+    t.dfZusatz = Mask.Zusatz;
+    t.dfTelefon = Mask.Telefon;
+    t.dfBem = Mask.Bem;
+    t.dfEmail = Mask.Email;
+    t.dfFax = Mask.Fax;
+    t.dfMobil = Mask.Mobil;
+    t.dfCCMA = Mask.CCMA;
+    t.dfCCRemark = Mask.CCRemark;
+    t.cmbCCStatus = CCStatusText;
+    return t;
 }

@@ -47,6 +47,11 @@ struct TQVDMaskTexts {
     QString cmbCCStatus;   // the call-centre state combo's text
 };
 
+// The printout's texts of the mask as the frame shows it; CCStatusText is the call-centre state
+// combo's caption.
+struct TQVDMask;
+TQVDMaskTexts MaskTextsOf(const TQVDMask& Mask, const QString& CCStatusText);
+
 // One text the mask printout writes: the component on "Report1.Page1" and its text.
 struct TMaskPrintText {
     QString Name;

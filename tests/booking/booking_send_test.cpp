@@ -107,7 +107,7 @@ struct Recorder {
             calls << "Direktinkasso";
             return QString();
         };
-        f.PrintConfirmation = [this](const TQVDResponse&, bool paymentVariant, QWidget*) {
+        f.PrintConfirmation = [this](const TQVDResponse&, bool paymentVariant, const THalvexSession&, QWidget*) {
             calls << QStringLiteral("PrintConfirmation %1").arg(paymentVariant);
         };
         return f;
