@@ -23,7 +23,10 @@
 
 #include "platform/exception_guard.h"
 #include "platform/message_box.h"
+#include "search/hotel_selection.h"
+#include "search/trip_request.h"
 #include "shell/wait_cursor.h"
+#include "shell/web_browser.h"
 #include "shell/web_pane.h"
 #include "xmlclient/halvex_server.h"
 #include "xmlclient/hotel_ratings.h"
@@ -217,6 +220,8 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
     wbInfo = new TWebPane(panInfo);
     wbInfo->setObjectName(QStringLiteral("wbInfo"));
     infoLayout->addWidget(wbInfo);
+    // New windows of the information page open in pop-up browsers of this frame.
+    wbInfo->SetNewWindowHandler([this] { return OpenPopupBrowser(this); });
     panInfo->setMinimumWidth(120);
 
     split->addWidget(pcData);
@@ -230,6 +235,21 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
     BindResultFrame(framKVXFerienHotels, TResultArea::NurHotel, TSortTarget::HotelDetail, TSortTarget::HotelRegion, true);
     BindResultFrame(framKVXAutoReisen, TResultArea::Autoreisen, TSortTarget::PauschalDetail, TSortTarget::PauschalRegion,
                     false);
+
+    // Hints and the rating pop-up of the hotel grids; the mask and paging panels close the pop-up.
+    auto* hover = new THotelHover(this);
+    for (THotelGrid* grid : {framKVXPauschal->grdMain, framKVXFerienHotels->grdMain, framKVXAutoReisen->grdMain,
+                             grdFlexduoHotel})
+        hover->WatchGrid(grid);
+    for (QWidget* panel : {static_cast<QWidget*>(panMainIn), static_cast<QWidget*>(panStdSuche),
+                           static_cast<QWidget*>(panBasisSuche), static_cast<QWidget*>(panStdAbflug),
+                           static_cast<QWidget*>(FlexduoNavigationPanel),
+                           static_cast<QWidget*>(FlexduoNavigationRueckPanel),
+                           static_cast<QWidget*>(FlexduoHotelNavigationPanel),
+                           static_cast<QWidget*>(framKVXPauschal->panNavigation),
+                           static_cast<QWidget*>(framKVXFerienHotels->panNavigation),
+                           static_cast<QWidget*>(framKVXAutoReisen->panNavigation)})
+        hover->WatchPanel(panel);
 
     ConnectGuarded(pcData, &QTabWidget::currentChanged, this, [this] { ShowPanelsForPage(); });
     ConnectGuarded(pbSuchen, &QPushButton::clicked, this, &TframKVX::pbSuchenClick);
@@ -541,6 +561,10 @@ void TframKVX::BindResultFrame(TframKVXData* frame, TResultArea area, TSortTarge
     ConnectGuarded(frame->panNavigation, &TNavigationPanel::Page, this, [this, area](TPageMode mode) {
         TWaitCursor wait;
         FSearch.PageHotels(area, mode);
+    });
+    ConnectGuarded(frame->grdMain, &QTableWidget::currentCellChanged, this, [this, area](int row, int, int previous, int) {
+        if (row != previous)
+            HotelSelection(area);
     });
     // The grids of "Autoreisen" have no header sorting.
     if (!sorts)
@@ -977,8 +1001,28 @@ void TframKVX::ShowNavigation(TResultArea area, const TNavigationView& view)
 
 void TframKVX::HotelSelection(TResultArea area)
 {
-    // The dates of the selected hotel are loaded by the hotel selection of the result page.
-    Q_UNUSED(area);
+    // The flight-hotel hotel step has a selection of its own.
+    TframKVXData* frame = ResultFrame(area);
+    if (!frame)
+        return;
+    THotelSelectionPage page;
+    page.Hotels = frame->grdMain;
+    page.Dates = frame->grdDetails;
+    page.Search = FSearch.HotelSearch(area);
+    page.Pauschal = area == TResultArea::Pauschal;
+    page.RestoresDate = area != TResultArea::NurHotel;
+    page.Info = wbInfo;
+    page.FetchTrips = [this, area](TVembaList* hotel) {
+        const QString chain = ChainCode(cmbHotelChain->currentIndex(), FragmentContext().ChainCodes);
+        TVembaSearch& search = *FSearch.HotelSearch(area);
+        if (area == TResultArea::Pauschal)
+            FetchTripsPauschal(hotel, search, chain);
+        else if (area == TResultArea::NurHotel)
+            FetchTrips(hotel, search, chain);
+        else
+            FetchTripsAutoreisen(hotel, search, chain);
+    };
+    SelectHotel(page);
 }
 
 void TframKVX::Information(const QString& text)

@@ -6,11 +6,6 @@
 
 namespace {
 
-QString OperatorFragment(const QString& opi)
-{
-    return QStringLiteral("<operator opi=\"%1\" opx=\"%2\" />").arg(opi, QString());
-}
-
 QString DeviationFragment(const QString& vnt, const QString& tdt, const QString& bst)
 {
     return QStringLiteral("<deviation vnt=\"%1\" tdt=\"%2\" bst=\"%3\" />").arg(vnt, tdt, bst);
@@ -20,12 +15,6 @@ QString HotelFragment(const QString& stc, const QString& zac, const QString& vpc
                       const QString& hon)
 {
     return QStringLiteral("<hotel stc=\"%1\" zac=\"%2\" vpc=\"%3\" htn=\"%4\" hon=\"%5\" />").arg(stc, zac, vpc, htn, hon);
-}
-
-QString CodeFragment(const QString& htc, const QString& svc, const QString& gid, const QString& tmt,
-                     const QString& hki)
-{
-    return QStringLiteral("<code htc=\"%1\" svc=\"%2\" gid=\"%3\" tmt=\"%4\" hki=\"%5\"/>").arg(htc, svc, gid, tmt, hki);
 }
 
 QString PriceFragment(const QString& pmn, const QString& pmx)
@@ -52,6 +41,22 @@ QString OfferKindSub(int checkedIndex)
     if (checkedIndex < 0 || checkedIndex >= int(kOfferKinds.size()))
         return kOfferKinds[0];
     return kOfferKinds[size_t(checkedIndex)];
+}
+
+QString OperatorFragment(const QString& opi)
+{
+    return QStringLiteral("<operator opi=\"%1\" opx=\"%2\" />").arg(opi, QString());
+}
+
+QString CodeFragment(const QString& htc, const QString& svc, const QString& gid, const QString& tmt,
+                     const QString& hki)
+{
+    return QStringLiteral("<code htc=\"%1\" svc=\"%2\" gid=\"%3\" tmt=\"%4\" hki=\"%5\"/>").arg(htc, svc, gid, tmt, hki);
+}
+
+QString ChainCode(int index, const QStringList& chainCodes)
+{
+    return index > 0 && index <= chainCodes.size() ? chainCodes.at(index - 1) : QString();
 }
 
 QString HomeFragment(const QString& hmi)
@@ -114,9 +119,7 @@ THalvexSearchParams BuildFragments(const TMaskState& m, const TFragmentContext& 
             default: break;
             }
         }
-        const QString hki = m.HotelChain > 0 && m.HotelChain <= context.ChainCodes.size()
-                                ? context.ChainCodes.at(m.HotelChain - 1)
-                                : QString();
+        const QString hki = ChainCode(m.HotelChain, context.ChainCodes);
         p.HotelXml = HotelFragment(stc, zac, vpc, htn, hon);
         p.CodeXml = CodeFragment(htc, svc, gid, QString(), hki);
         p.PriceXml = PriceFragment(PriceValue(m.PPab), PriceValue(m.PPbis));

@@ -67,6 +67,11 @@ void FillSearchParams(THalvexSearchParams& Target, const THalvexSearchParams& So
 
 // The fragment templates.
 QString HomeFragment(const QString& hmi);
+QString OperatorFragment(const QString& opi);
+QString CodeFragment(const QString& htc, const QString& svc, const QString& gid, const QString& tmt,
+                     const QString& hki);
+// The code of the hotel chain at item index of cmbHotelChain (item 0 "Alle": empty).
+QString ChainCode(int index, const QStringList& chainCodes);
 QString DestinationFragment(const QString& dsi);
 QString DateFragment(const QString& vnd, const QString& bsd, const QString& tdm = {}, const QString& tdx = {});
 

@@ -1,9 +1,23 @@
 #include "shell/web_pane.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
+
+#include "shell/web_view.h"
+#include "ui/exception_guard.h"
+
+namespace {
+
+bool IsBlank(const QUrl& url)
+{
+    return url.isEmpty() || url.toString() == u"about:blank";
+}
+
+}  // namespace
 
 TWebPane::TWebPane(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     FLink = new QLabel(this);
     FLink->setObjectName(QStringLiteral("lblAddress"));
     FLink->setAlignment(Qt::AlignCenter);
@@ -12,14 +26,73 @@ TWebPane::TWebPane(QWidget* parent) : QWidget(parent) {
     layout->addWidget(FLink);
 }
 
+TWebPane::~TWebPane() = default;
+
 void TWebPane::Post(const QUrl& url, const QByteArray& formData) {
-    Navigate(url);
-    FPostData = formData;
+    Load(url, formData);
 }
 
 void TWebPane::Navigate(const QUrl& url) {
-    FPostData.clear();
+    Load(url, {});
+}
+
+void TWebPane::Load(const QUrl& url, const QByteArray& formData) {
     FUrl = url;
-    const QString address = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
-    FLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address));
+    FPostData = formData;
+    // An empty page needs no engine; one already running shows it.
+    FPending = FView || !IsBlank(url);
+    if (FView)
+        ShowPending();
+    else if (FPending && isVisible())
+        update();
+    ShowAddress();
+}
+
+void TWebPane::ShowAddress() {
+    if (FView)
+        return;
+    const QString address = IsBlank(FUrl) ? QString() : FUrl.toString(QUrl::FullyEncoded).toHtmlEscaped();
+    FLink->setText(address.isEmpty() ? QString() : QStringLiteral("<a href=\"%1\">%1</a>").arg(address));
+}
+
+void TWebPane::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The window is painted first; the engine starts right after.
+    if (FPending && !FView && !FQueued) {
+        FQueued = true;
+        QMetaObject::invokeMethod(this, [this] { Guarded([this] { FQueued = false; ShowPending(); }); },
+                                  Qt::QueuedConnection);
+    }
+}
+
+TWebView* TWebPane::EnsureView() {
+    if (FView)
+        return FView;
+    IHalvexWebEngine* engine = WebEngine();
+    if (!engine)
+        return nullptr;
+    FView = engine->NewView(this);
+    QWidget* widget = FView->Widget();
+    widget->setObjectName(objectName() + QStringLiteral("View"));
+    layout()->addWidget(widget);
+    FLink->hide();
+    connect(widget, SIGNAL(loadFinished(bool)), this, SIGNAL(LoadFinished(bool)));
+    FView->NewWindow = [this]() -> TWebView* {
+        TWebPane* pane = FNewWindow ? FNewWindow() : nullptr;
+        return pane ? pane->EnsureView() : nullptr;
+    };
+    return FView;
+}
+
+void TWebPane::ShowPending() {
+    if (!FPending)
+        return;
+    FPending = false;
+    TWebView* view = EnsureView();
+    if (!view)
+        return;
+    if (FPostData.isEmpty())
+        view->Navigate(FUrl);
+    else
+        view->Post(FUrl, FPostData);
 }

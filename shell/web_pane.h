@@ -1,15 +1,21 @@
 #pragma once
-// A page that shows an outside web address. This build has no embedded browser engine: the pane
-// shows the address it was sent to as a link that opens in the desktop's browser.
+// A browser pane. The engine's view is created the first time the pane has a page to show and has
+// been painted, so windows appear before the engine starts. Without the engine plugin the pane
+// shows the address as a link that opens in the desktop's browser.
 #include <QByteArray>
-#include <QLabel>
 #include <QUrl>
 #include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class TWebView;
 
 class TWebPane : public QWidget {
     Q_OBJECT
 public:
     explicit TWebPane(QWidget* parent = nullptr);
+    ~TWebPane() override;
 
     void Navigate(const QUrl& url);
     // Posts form data (application/x-www-form-urlencoded) to url and shows the answer page.
@@ -20,8 +26,31 @@ public:
     bool HasDocument() const { return !FUrl.isEmpty(); }
     const QUrl& Url() const { return FUrl; }
 
+    // The engine's view, created now when the engine is there; null without the engine.
+    TWebView* EnsureView();
+    // The view; null while none was created.
+    TWebView* View() const { return FView; }
+
+    // A page of this pane opens a new window: handler gives the pane that shows it (null refuses).
+    void SetNewWindowHandler(std::function<TWebPane*()> handler) { FNewWindow = std::move(handler); }
+
+signals:
+    // A load of the view ended.
+    void LoadFinished(bool ok);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void Load(const QUrl& url, const QByteArray& formData);
+    void ShowPending();
+    void ShowAddress();
+
     QUrl FUrl;
     QByteArray FPostData;
+    bool FPending = false;
+    bool FQueued = false;
     QLabel* FLink = nullptr;
+    TWebView* FView = nullptr;
+    std::function<TWebPane*()> FNewWindow;
 };

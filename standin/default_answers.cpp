@@ -42,6 +42,7 @@ const AnswerRegistry& DefaultAnswers() {
     static const AnswerRegistry registry = [] {
         AnswerRegistry r;
         RegisterSignOnAnswers(r);
+        RegisterPageAnswers(r);
         RegisterSearchAnswers(r);
         // Before the booking answers, which answer every sent mask.
         RegisterPaymentAnswers(r);

@@ -30,5 +30,6 @@ void RegisterSignOnAnswers(AnswerRegistry& registry);   // answers_signon.cpp
 void RegisterSearchAnswers(AnswerRegistry& registry);   // answers_search.cpp
 void RegisterBookingAnswers(AnswerRegistry& registry);  // answers_booking.cpp
 void RegisterPaymentAnswers(AnswerRegistry& registry);  // answers_payment.cpp
+void RegisterPageAnswers(AnswerRegistry& registry);     // answers_pages.cpp
 
 }  // namespace standin

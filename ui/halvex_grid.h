@@ -59,6 +59,12 @@ public:
         return static_cast<T*>(it->second.object.get());
     }
     bool HasObject(int col, int row) const { return FObjects.count({col, row}) != 0; }
+    // The object with its shared ownership, for a row of another grid that must keep it alive.
+    template <class T>
+    std::shared_ptr<T> SharedObject(int col, int row) const {
+        T* object = Object<T>(col, row);
+        return object ? std::shared_ptr<T>(FObjects.at({col, row}).object, object) : nullptr;
+    }
 
 private:
     struct Held {

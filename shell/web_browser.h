@@ -1,0 +1,18 @@
+#pragma once
+// The pop-up browser window that takes the new windows pages open. Closing it frees it.
+#include <QWidget>
+
+class TWebPane;
+
+class THalvexWebBrowser : public QWidget {
+    Q_OBJECT
+public:
+    // owner: the window the pop-up belongs to; it is freed with it at the latest.
+    explicit THalvexWebBrowser(QWidget* owner);
+
+    TWebPane* wbInfo = nullptr;
+};
+
+// A new pop-up browser of owner, shown; gives the pane that shows the new window. New windows of
+// its own pages open further pop-ups.
+TWebPane* OpenPopupBrowser(QWidget* owner);
