@@ -104,7 +104,7 @@ TframQVD::TframQVD(QWidget* parent, THalvexHost& host)
 
     ConnectGuarded(pbDUE, &QPushButton::clicked, this, [this] { pbDUEClick(); });
     ConnectGuarded(pbClear, &QPushButton::clicked, this, [this] { pbClearClick(); });
-    ConnectGuarded(btnCCKommentatSchliessen, &QPushButton::clicked, this, [this] { PanelKommentar->hide(); });
+    ConnectOfficeButtons();
 }
 
 TframQVD::~TframQVD() = default;
@@ -671,10 +671,6 @@ void TframQVD::ShowResponse(const QString& Reference) {
         FVAHinweise->raise();
     }
     UpdateButtons();
-}
-
-void TframQVD::UpdateButtons() {
-    // The back-office buttons follow the answer with the back-office functions of the mask.
 }
 
 QString TframQVD::Post(const QString& body) {

@@ -24,11 +24,21 @@ public:
     TMaskGridDelegate* Editors1() const { return FEditors1; }
     TMaskGridDelegate* Editors2() const { return FEditors2; }
 
+    // The typing aids of the traveller grids: the surname when the cursor leaves the name column,
+    // the customer's names when the first grid is left, the salutation letter in "Anr".
+    void grdPersonenColChanging(THalvexGrid* grid, int row, int fromCol, int toCol);
+    void grdPersonen1Exit();
+    // True when the key was taken (a letter in "Anr").
+    bool grdPersonenKeyPress(THalvexGrid* grid, const QString& typed);
+
     QFrame* panVAHinweisMain = nullptr;
     QPlainTextEdit* memQVDVAHinweis = nullptr;
     QFrame* panVAHinweisBottom = nullptr;
     THalvexGrid* grdPersonen1 = nullptr;
     THalvexGrid* grdPersonen2 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     THalvexGrid* NewGrid(const QString& name, TMaskGridDelegate** editors);

@@ -28,5 +28,6 @@ void RegisterSignOnAnswers(AnswerRegistry& registry);   // answers_signon.cpp
 void RegisterSearchAnswers(AnswerRegistry& registry);   // answers_search.cpp
 void RegisterBookingAnswers(AnswerRegistry& registry);  // answers_booking.cpp
 void RegisterPaymentAnswers(AnswerRegistry& registry);  // answers_payment.cpp
+void RegisterBackofficeAnswers(AnswerRegistry& registry);  // answers_backoffice.cpp
 
 }  // namespace standin
