@@ -206,7 +206,7 @@ QString History(const QString& xml) {
                  "arm", QStringLiteral("Eintrag %1").arg(n))("sts", states.at(n % 3))("ast", n % 5 ? "1" : "255")
                  .Open();
         if (n % 2)
-            s += QStringLiteral("<line>Kunde rief an, Eintrag %1.</line>\r\n<line>R&#252;ckruf zugesagt.</line>\r\n").arg(n);
+            s += QStringLiteral("<line>Kunde rief an, Eintrag %1.</line>\r\n<line>R&uuml;ckruf zugesagt.</line>\r\n").arg(n);
         s += QStringLiteral("</callcenter>\r\n");
     }
     return s + QStringLiteral("</backoffice>\r\n") + kTail;
