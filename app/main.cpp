@@ -5,6 +5,8 @@
 #include "booking/follow_up.h"
 #include "booking/follow_ups.h"
 #include "booking/print_qvd.h"
+#include "booking/bookings_list_frame.h"
+#include "booking/qvd_paging_form.h"
 #include "ui/exception_guard.h"
 #include "search/search_frame.h"
 #include "shell/automation_server.h"
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     TFrameFactory factory;
     factory.NewSearchFrame = [](QWidget* sheet, THalvexHost& host) { return new TframKVX(sheet, host); };
     factory.NewBookingFrame = [](QWidget* sheet, THalvexHost& host) { return new TframQVD(sheet, host); };
+    factory.NewBookingsList = [](QWidget* page, THalvexHost& host) { return new TframBuchungen(page, host); };
+    factory.NewPagingForm = [](QWidget* owner) { return new TfrmQVDPaging(owner); };
     SetFrameFactory(std::move(factory));
 
     // What a booking answer may ask for next.

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "booking/backoffice_search.h"
+#include "booking/backoffice_transfer.h"
 #include "booking/mask_editors.h"
 #include "booking/mask_style.h"
 #include "booking/notes_frame.h"
@@ -108,7 +109,8 @@ TframQVD::TframQVD(QWidget* parent, THalvexHost& host)
     ConnectGuarded(pbClear, &QPushButton::clicked, this, [this] { pbClearClick(); });
     ConnectGuarded(pbPrint, &QPushButton::clicked, this, [this] { pbPrintClick(); });
     ConnectGuarded(pbSearchAdress, &QPushButton::clicked, this, [this] { pbSearchAdressClick(); });
-    ConnectGuarded(btnCCKommentatSchliessen, &QPushButton::clicked, this, [this] { PanelKommentar->hide(); });
+    ConnectGuarded(btnBackoffice, &QPushButton::clicked, this, [this] { btnBackofficeClick(); });
+    ConnectOfficeButtons();
 }
 
 TframQVD::~TframQVD() {
@@ -690,10 +692,6 @@ void TframQVD::ShowResponse(const QString& Reference) {
     UpdateButtons();
 }
 
-void TframQVD::UpdateButtons() {
-    // The back-office buttons follow the answer with the back-office functions of the mask.
-}
-
 QString TframQVD::Post(const QString& body) {
     QString answer;
     GetHalvexXML(ToWire(body), 0, answer);
@@ -1257,6 +1255,14 @@ void TframQVD::pbPrintClick() {
 void TframQVD::pbSearchAdressClick() {
     for (const auto& [field, text] : SearchBackofficeKunden(dfName->text(), FHost))
         SetFieldText(field, text);
+}
+
+void TframQVD::btnBackofficeClick() {
+    BackofficeTransfer(FHost, Response.get(), ZBQCallback, AngebotID, HSC,
+                       [this](quint8 kind, const QString& bkc, const QString& arm, int che, int tsc) {
+                           SendBackofficeRequest(kind, bkc, arm, che, tsc);
+                           return FBackofficeResponse.get();
+                       });
 }
 
 void TframQVD::SetZBQCallback(const TZBQCallback& Callback) { ZBQCallback = Callback; }

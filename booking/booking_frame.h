@@ -12,6 +12,8 @@
 
 #include "booking/booking_mask.h"
 #include "booking/follow_ups.h"
+#include "xmlclient/backoffice_requests.h"
+#include "xmlclient/booking_requests.h"
 #include "platform/halvex_grid.h"
 #include "shell/frame_factory.h"
 #include "shell/frame_host.h"
@@ -22,6 +24,7 @@ class TMaskEdit;
 class TMaskGridDelegate;
 class TframQVDVAHinweise;
 class TframQVDVAInfo;
+class TfrmCallcenterHistorie;
 
 class TframQVD : public TBookingFrameBase {
     Q_OBJECT
@@ -63,6 +66,8 @@ public:
     void pbPrintClick();
     // "?" beside the name: the back-office program's addresses, the picked one into the mask.
     void pbSearchAdressClick();
+    // "Backoffice": the booking number to the caller, the back-office program or the service.
+    void btnBackofficeClick();
     // The copies of a flight-hotel group.
     void SetFieldText(const QString& FieldName, const QString& Text) override;
     void CopyNotesFrom(QWidget* Notes) override;
@@ -70,6 +75,26 @@ public:
     // The mask as it stands, and written back.
     TQVDMask ReadMask() const;
     void WriteMask(const TQVDMask& mask);
+
+    // Call-centre data: the two toggles unlock the fields and, pressed again, lock and save them.
+    void pbCallCenterClick();
+    void pbKdWunschClick();
+    void btnCCRemarkClick();
+    void btnCCKommentatSpeichernClick();
+    void btnCCKommentatSchliessenClick();
+    void BuildAdminChange(TQVDAdminChangeRequest* ChangeRequest) const;
+    // Sends one change request; false when the service did not store it (an error box was shown).
+    bool SendAdminChange();
+    // "S": cancels the registration shown.
+    void pbStatusClick();
+    void BuildStornoBooking(THalvexBookingParams& Params) const;
+    // One back-office request; its parsed answer is in FBackofficeResponse afterwards.
+    void SendBackofficeRequest(quint8 Kind, const QString& Bkc, const QString& Arm, int Che, int Tsc);
+    void btnZahlungsinfoClick();
+    void btnCallcenterHistorieClick();
+    void FillCallcenterHistorie(TfrmCallcenterHistorie* Form);
+    std::unique_ptr<TQVDBackofficeRequest> FBackofficeRequest;
+    std::unique_ptr<TQVDBackofficeResponseList> FBackofficeResponse;
 
     TframQVDVAHinweise* NotesFrame() const { return FVAHinweise; }
     TframQVDVAInfo* InfoFrame() const { return FVAInfo; }
@@ -106,6 +131,9 @@ private:
     void FocusAktion();
     void LockCallcenterFields();
     void UpdateButtons();
+    void ConnectOfficeButtons();
+    // Locks the fields again and saves them when a booking is shown.
+    void SaveCallcenterData();
     // The wait window is never left over a modal window of a follow-up.
     void RunMaskExchange(const QString& firstAnswer, std::shared_ptr<void>& wait);
 
@@ -206,4 +234,6 @@ private:
     std::vector<QLineEdit*> FCustomerFields;
     bool FSending = false;
     QMetaObject::Connection FFocusWatch;
+    // The last save did not store what was typed: unlocking again keeps it.
+    bool FSaveFailed = false;
 };

@@ -1,12 +1,17 @@
 #include "booking/notes_frame.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
 #include "booking/booking_mask.h"
 #include "booking/mask_editors.h"
 #include "booking/mask_style.h"
+#include "booking/notes_rules.h"
+#include "ui/exception_guard.h"
 
 namespace {
 const int kWidths[kTravellerCols] = {30, 40, 315, 44, 74};
@@ -43,6 +48,70 @@ TframQVDVAHinweise::TframQVDVAHinweise(QWidget* parent, QWidget* BookingFrame)
     bottom->addWidget(grdPersonen2, 1);
     layout->addWidget(panVAHinweisBottom, 0);
     ClearGrids();
+
+    for (THalvexGrid* grid : {grdPersonen1, grdPersonen2}) {
+        grid->installEventFilter(this);
+        connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int row, int col, int prevRow, int prevCol) {
+            Q_UNUSED(row);
+            Guarded([&] { grdPersonenColChanging(grid, prevRow + 1, prevCol, col); });
+        });
+    }
+    FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && (old == grdPersonen1 || grdPersonen1->isAncestorOf(old)) &&
+            !(now && (now == grdPersonen1 || grdPersonen1->isAncestorOf(now))))
+            Guarded([this] { grdPersonen1Exit(); });
+    });
+}
+
+TframQVDVAHinweise::~TframQVDVAHinweise() {
+    // The grids lose the focus while they go; the frame they would copy into is going too.
+    disconnect(FFocusWatch);
+}
+
+void TframQVDVAHinweise::grdPersonenColChanging(THalvexGrid* grid, int row, int fromCol, int toCol) {
+    if (fromCol != 2 || toCol == 2 || row < 1 || row >= grid->RowCount())
+        return;
+    const QString name = grid->Cells(2, row);
+    const QString completed = CompleteTravellerName(name, RememberedSurname());
+    if (completed != name)
+        grid->SetCells(2, row, completed);
+}
+
+void TframQVDVAHinweise::grdPersonen1Exit() {
+    auto* name = FBookingFrame ? FBookingFrame->findChild<QLineEdit*>(QStringLiteral("dfName")) : nullptr;
+    auto* vorname = FBookingFrame ? FBookingFrame->findChild<QLineEdit*>(QStringLiteral("dfVorname")) : nullptr;
+    if (!name || !vorname)
+        return;
+    const TCustomerNames names =
+        CustomerNamesFrom(RememberedSurname(), {name->text(), vorname->text()}, grdPersonen1->Cells(2, 1));
+    if (names.Name != name->text())
+        name->setText(names.Name);
+    if (names.Vorname != vorname->text())
+        vorname->setText(names.Vorname);
+}
+
+bool TframQVDVAHinweise::grdPersonenKeyPress(THalvexGrid* grid, const QString& typed) {
+    if (grid->currentColumn() != 1 || grid->Row() < 1 || !IsSalutationLetter(typed))
+        return false;
+    const int row = grid->Row();
+    grid->SetCells(1, row, typed);
+    grid->setCurrentCell(row - 1, 2);
+    // The letter is taken here, so it never opens an editor in the name column as well.
+    return true;
+}
+
+bool TframQVDVAHinweise::eventFilter(QObject* watched, QEvent* event) {
+    auto* grid = qobject_cast<THalvexGrid*>(watched);
+    if (grid && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return QFrame::eventFilter(watched, event);
+        bool taken = false;
+        Guarded([&] { taken = grdPersonenKeyPress(grid, key->text()); });
+        if (taken)
+            return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 THalvexGrid* TframQVDVAHinweise::NewGrid(const QString& name, TMaskGridDelegate** editors) {

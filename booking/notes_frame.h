@@ -12,6 +12,7 @@ class TframQVDVAHinweise : public QFrame {
     Q_OBJECT
 public:
     TframQVDVAHinweise(QWidget* parent, QWidget* BookingFrame);
+    ~TframQVDVAHinweise() override;
 
     // Memo and both grids emptied, each grid back to its four numbered rows, cursor at row 1, column 1.
     void ClearGrids();
@@ -24,15 +25,26 @@ public:
     TMaskGridDelegate* Editors1() const { return FEditors1; }
     TMaskGridDelegate* Editors2() const { return FEditors2; }
 
+    // The typing aids of the traveller grids: the surname when the cursor leaves the name column,
+    // the customer's names when the first grid is left, the salutation letter in "Anr".
+    void grdPersonenColChanging(THalvexGrid* grid, int row, int fromCol, int toCol);
+    void grdPersonen1Exit();
+    // True when the key was taken (a letter in "Anr").
+    bool grdPersonenKeyPress(THalvexGrid* grid, const QString& typed);
+
     QFrame* panVAHinweisMain = nullptr;
     QPlainTextEdit* memQVDVAHinweis = nullptr;
     QFrame* panVAHinweisBottom = nullptr;
     THalvexGrid* grdPersonen1 = nullptr;
     THalvexGrid* grdPersonen2 = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     THalvexGrid* NewGrid(const QString& name, TMaskGridDelegate** editors);
     QWidget* FBookingFrame;
+    QMetaObject::Connection FFocusWatch;
     TMaskGridDelegate* FEditors1 = nullptr;
     TMaskGridDelegate* FEditors2 = nullptr;
 };

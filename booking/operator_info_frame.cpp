@@ -1,60 +1,99 @@
 #include "booking/operator_info_frame.h"
 
 #include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+#include <QStyle>
 
+#include "platform/text_codec.h"
+#include "shell/wait_cursor.h"
+#include "ui/exception_guard.h"
+#include "xmlclient/qvd_request.h"
+#include "xmlclient/qvd_response.h"
 #include "xmlclient/string_routines.h"
+#include "xmlclient/transport.h"
 
 TframQVDVAInfo::TframQVDVAInfo(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("framQVDVAInfo"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     memInfo = new QPlainTextEdit(this);
     memInfo->setObjectName(QStringLiteral("memInfo"));
     memInfo->setReadOnly(true);
     layout->addWidget(memInfo, 1);
 
+    // The button column is laid out by hand: close at the top, the two page buttons share the rest.
     panButtons = new QFrame(this);
     panButtons->setObjectName(QStringLiteral("panButtons"));
-    auto* buttons = new QVBoxLayout(panButtons);
-    buttons->setContentsMargins(2, 0, 0, 0);
-    buttons->setSpacing(1);
-    pbClose = new QPushButton(QStringLiteral("Schliessen"), panButtons);
+    panButtons->setFixedWidth(28);
+    pbClose = new QPushButton(panButtons);
     pbClose->setObjectName(QStringLiteral("pbClose"));
-    pbBack = new QPushButton(QStringLiteral("zurück"), panButtons);
+    pbClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    pbClose->setToolTip(QStringLiteral("Schliessen"));
+    pbBack = new QPushButton(panButtons);
     pbBack->setObjectName(QStringLiteral("pbBack"));
-    pbForward = new QPushButton(QStringLiteral("vorwärts"), panButtons);
+    pbBack->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    pbBack->setToolTip(QStringLiteral("zurück"));
+    pbForward = new QPushButton(panButtons);
     pbForward->setObjectName(QStringLiteral("pbForward"));
-    for (QPushButton* b : {pbBack, pbForward})
-        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    buttons->addWidget(pbClose);
-    buttons->addWidget(pbBack, 1);
-    buttons->addWidget(pbForward, 1);
+    pbForward->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    pbForward->setToolTip(QStringLiteral("vorwärts"));
+    pbClose->setGeometry(0, 0, 28, 21);
     layout->addWidget(panButtons);
 
-    // Closing sends the information behind the notes.
-    connect(pbClose, &QPushButton::clicked, this, [this] { lower(); });
+    ConnectGuarded(pbClose, &QPushButton::clicked, this, [this] { pbCloseClick(); });
+    ConnectGuarded(pbBack, &QPushButton::clicked, this, [this] { pbBackClick(); });
+    ConnectGuarded(pbForward, &QPushButton::clicked, this, [this] { pbForwardClick(); });
 }
 
-void TframQVDVAInfo::ShowInfo(TQVDRequest* Request, const TVembaList& Operator, const QString& Text) {
+void TframQVDVAInfo::ShowInfo(TQVDRequest* Request, const TVembaList* Operator, const QString& Text) {
     FRequest = Request;
     FOperator.clear();
-    for (int i = 0; i < Operator.Count(); ++i)
-        FOperator.append({Operator.Strings(i), Operator.ValueAt(i)});
+    if (Operator)
+        for (int i = 0; i < Operator->Count(); ++i)
+            FOperator.append({Operator->Strings(i), Operator->ValueAt(i)});
     ShowPage(Text);
 }
 
-QString TframQVDVAInfo::OperatorValue(const QString& name) const {
-    for (const auto& entry : FOperator)
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-            return entry.second;
-    return {};
-}
-
 void TframQVDVAInfo::ShowPage(const QString& Text) {
-    const QString pgc = OperatorValue(QStringLiteral("pgc"));
-    pbBack->setEnabled(pgc == QLatin1String("1") || pgc == QLatin1String("3"));
-    pbForward->setEnabled(pgc == QLatin1String("1") || pgc == QLatin1String("2"));
+    const TPageButtons buttons = PageButtonsOf(OperatorValue(QStringLiteral("pgc")));
+    pbBack->setEnabled(buttons.Back);
+    pbForward->setEnabled(buttons.Forward);
     memInfo->clear();
     memInfo->setPlainText(HtmlDecode(Text));
+}
+
+void TframQVDVAInfo::RequestPage(const QString& Direction) {
+    if (!FRequest)
+        return;
+    TWaitCursor cursor;
+    TQVDRequest& request = *FRequest;
+    request.SetOperator(PageOperatorFragment(FOperator, request.Operator, request.Mst, request.Bst, Direction));
+    QString answer;
+    GetHalvexXML(ToWire(BuildAdminXML(request)), 0, answer);
+    TQVDResponse response;
+    ParseQVDResponse(answer, &response);
+    if (response.Operator) {
+        request.SetMst(response.Operator->GetValue(QStringLiteral("mst")));
+        request.SetBst(response.Operator->GetValue(QStringLiteral("bst")));
+    }
+    if (response.InfoLines && !response.InfoLines->IsEmpty())
+        ShowInfo(FRequest, response.Operator.get(), response.InfoLines->ToStringList().join(QLatin1Char('\n')));
+    else
+        ShowPage(QStringLiteral("Keine Informationen vorhanden!"));
+}
+
+void TframQVDVAInfo::pbCloseClick() { lower(); }
+
+void TframQVDVAInfo::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    panButtonsResize();
+}
+
+void TframQVDVAInfo::panButtonsResize() {
+    const int h = (height() - pbClose->height() - 1) / 2;
+    const int w = panButtons->width();
+    pbClose->setGeometry(0, 0, w, pbClose->height());
+    pbBack->setGeometry(0, pbClose->height() + 1, w, qMax(0, h));
+    pbForward->setGeometry(0, pbBack->y() + pbBack->height(), w, qMax(0, h));
 }

@@ -74,6 +74,8 @@ struct TFrameFactory {
     std::function<TSearchFrameBase*(QWidget* sheet, THalvexHost& host)> NewSearchFrame;
     std::function<TBookingFrameBase*(QWidget* sheet, THalvexHost& host)> NewBookingFrame;
     std::function<TBookingsListFrameBase*(QWidget* page, THalvexHost& host)> NewBookingsList;
+    // The pop-up form for paged operator texts, owned by the main window and hidden until shown.
+    std::function<QWidget*(QWidget* owner)> NewPagingForm;
 };
 
 // Installs the creators (the program does it once before the main window is created).

@@ -124,6 +124,8 @@ TfrmKVXMain::~TfrmKVXMain() {
     SetExceptionDisplay({});
     ReleaseLoginSwitchDialog();
     HideProgramStatus();
+    delete frmQVDPaging;
+    frmQVDPaging = nullptr;
     // The frames belong to their sheets; the list only forgets them.
     FFrameList.Clear();
     if (frmKVXMain == this)
@@ -296,6 +298,9 @@ bool TfrmKVXMain::FormCreate() {
         frmLog = new TfrmLog(this);
         SetLogSink(frmLog);
     }
+
+    if (!frmQVDPaging && FrameFactory().NewPagingForm)
+        frmQVDPaging = FrameFactory().NewPagingForm(this);
 
     if (FStandalone)
         SetExceptionDisplay([this](const std::exception_ptr& error) { AppException(error); });
@@ -697,6 +702,12 @@ bool TfrmKVXMain::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmKVXMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (frmQVDPaging && frmQVDPaging->isVisible())
+        frmQVDPaging->close();
 }
 
 void TfrmKVXMain::showEvent(QShowEvent* event) {

@@ -147,6 +147,8 @@ public:
     TOptionsPage* FOptionsPage = nullptr;
     TOperatorPage* FOperatorPage = nullptr;
     TStatusBar* sStatusBar1 = nullptr;
+    // The paging form, hidden from start-up to shut-down unless shown.
+    QWidget* frmQVDPaging = nullptr;
 
     QMenu* popQVD = nullptr;
     QAction* QVDNeu = nullptr;
@@ -181,6 +183,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // WMMOVING: a visible paging form never stays behind a moved main window.
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void FormShow();

@@ -192,7 +192,7 @@ QString StoredMask(const StoredBooking& b, const QString& typ)
     s += QStringLiteral("<comment></comment>\r\n");
     s += Line("attachment", {{"cny", QStringLiteral("de")}, {"eml", QString::fromUtf8(b.eml)}, {"fax", QString()},
                              {"mob", QString()}, {"csn", QString()}, {"ast", QStringLiteral("1")}, {"arm", QString()},
-                             {"anm", QString()}},
+                             {"anm", QString()}, {"ink", QStringLiteral("1")}},
               " >");
     s += QStringLiteral("<info itc=\"1\" >\r\n<line id=\"1\" >%1</line>\r\n</info>\r\n").arg(Esc(QString::fromUtf8(b.note)));
     s += QStringLiteral("</attachment>\r\n");

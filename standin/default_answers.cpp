@@ -46,6 +46,8 @@ const AnswerRegistry& DefaultAnswers() {
         RegisterSearchAnswers(r);
         // Before the booking answers, which answer every sent mask.
         RegisterPaymentAnswers(r);
+        // Before the booking answers, which answer every list query and every sent mask.
+        RegisterBackofficeAnswers(r);
         RegisterBookingAnswers(r);
         return r;
     }();

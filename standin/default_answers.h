@@ -31,5 +31,6 @@ void RegisterSearchAnswers(AnswerRegistry& registry);   // answers_search.cpp
 void RegisterBookingAnswers(AnswerRegistry& registry);  // answers_booking.cpp
 void RegisterPaymentAnswers(AnswerRegistry& registry);  // answers_payment.cpp
 void RegisterPageAnswers(AnswerRegistry& registry);     // answers_pages.cpp
+void RegisterBackofficeAnswers(AnswerRegistry& registry);  // answers_backoffice.cpp
 
 }  // namespace standin

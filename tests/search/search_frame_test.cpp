@@ -60,10 +60,12 @@ TEST_F(SearchFrame, TypedMaskGoesIntoTheRequests)
     EXPECT_EQ(frame->dfSuchBegriff->text(), QStringLiteral("A&B"));
 
     Search();
+    // Region, detail, then the trips of the hotel the grid selected.
     const std::vector<QByteArray> docs = SearchDocuments();
-    ASSERT_EQ(docs.size(), 2u);
+    ASSERT_EQ(docs.size(), 3u);
     const QByteArray& region = docs[0];
     const QByteArray& detail = docs[1];
+    EXPECT_EQ(Attribute(docs[2], "navigation", "thc"), "20");
     EXPECT_EQ(Attribute(region, "search", "typ"), "pauschal");
     EXPECT_EQ(Attribute(region, "search", "out"), "region");
     EXPECT_EQ(Attribute(region, "navigation", "thc"), "0");
@@ -138,15 +140,15 @@ TEST_F(SearchFrame, RegionTreeNarrowsTheHotelsAndKeepsTheChoice)
     tree->setCurrentItem(area);
     server.ClearRequests();
     QTest::keyClick(tree, Qt::Key_Return);
-    ASSERT_EQ(Requests(), 1);
-    EXPECT_EQ(Attribute(LastDocument(), "destination", "dsi"), areaCode.toLatin1());
+    ASSERT_EQ(Requests(), 2);   // the area's hotels, then the trips of the first of them
+    EXPECT_EQ(Attribute(SearchDocuments()[0], "destination", "dsi"), areaCode.toLatin1());
     THotelGrid* grid = frame->framKVXPauschal->grdMain;
     for (int r = 1; r < grid->RowCount(); ++r)
         EXPECT_EQ(grid->Cells(2, r), areaCode);
 
     // A new search finds the area again: only its region is expanded and its hotels are asked for.
     Search();
-    ASSERT_EQ(Requests(), 2);
+    ASSERT_EQ(Requests(), 3);
     EXPECT_EQ(Attribute(SearchDocuments()[1], "destination", "dsi"), areaCode.toLatin1());
     region = tree->topLevelItem(1);
     EXPECT_TRUE(region->isExpanded());
@@ -169,7 +171,7 @@ TEST_F(SearchFrame, HeaderClicksSortThroughTheService)
     for (const char* qdr : expected) {
         server.ClearRequests();
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(hotelX, 5));
-        ASSERT_EQ(Requests(), 2);
+        ASSERT_EQ(Requests(), 3);   // region, sorted hotels, trips of the selected one
         EXPECT_EQ(Attribute(SearchDocuments()[1], "search", "qst"), "htn");
         EXPECT_EQ(Attribute(SearchDocuments()[1], "search", "qdr"), qdr);
         // The region request carries the region sort, not the hotel sort.
@@ -227,7 +229,7 @@ TEST_F(SearchFrame, HotelOnlyAndCarHolidayPages)
     frame->pcData->setCurrentWidget(frame->tsFerienhotels);
     Search();
     std::vector<QByteArray> docs = SearchDocuments();
-    ASSERT_EQ(docs.size(), 2u);
+    ASSERT_EQ(docs.size(), 3u);   // region, hotels, trips of the selected hotel
     EXPECT_EQ(Attribute(docs[0], "search", "typ"), "hotelonly");
     TRegionTree* tree = frame->framKVXFerienHotels->grdRegion;
     ASSERT_GT(tree->topLevelItemCount(), 0);
@@ -239,7 +241,7 @@ TEST_F(SearchFrame, HotelOnlyAndCarHolidayPages)
     frame->framKVXAutoReisen->rbSearchKatalog->setChecked(true);
     Search();
     docs = SearchDocuments();
-    ASSERT_EQ(docs.size(), 2u);
+    ASSERT_EQ(docs.size(), 3u);
     EXPECT_EQ(Attribute(docs[1], "search", "typ"), "cartravel");
     EXPECT_EQ(Attribute(docs[1], "search", "sub"), "catalog");
     EXPECT_EQ(Attribute(docs[1], "destination", "dsi"), "");

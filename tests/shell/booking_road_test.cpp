@@ -82,8 +82,11 @@ TEST_F(BookingRoad, SearchBuchenFilledMaskSenden) {
 
     // The customer types a name and sends.
     frame->findChild<QLineEdit*>("dfName")->setText("MEIER");
+    server.ClearRequests();
     QTest::mouseClick(frame->findChild<QPushButton*>("pbDUE"), Qt::LeftButton);
-    const QByteArray sent = server.LastRequest().XmlDocument();
+    // The mask goes first; the back-office status of the shown booking may follow.
+    ASSERT_FALSE(server.Requests().empty());
+    const QByteArray sent = server.Requests().front().XmlDocument();
     EXPECT_TRUE(sent.contains("<admin typ=\"through\"")) << sent.constData();
     EXPECT_TRUE(sent.contains("<customer sur=\"MEIER\""));
     EXPECT_TRUE(sent.contains("rem=\"QMRW\""));

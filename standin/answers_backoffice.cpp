@@ -1,0 +1,301 @@
+// The demo catalogue of the back-office functions: a paged and filtered bookings list, the payment
+// detail, the status and the call-centre history of a booking, and the paged operator information
+// of the booking mask. Every element stands on a line of its own; the closing root comes last.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+#include "standin/default_answers.h"
+
+namespace standin {
+
+namespace {
+
+const QString kHead = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<QvdXmlResponse ver=\"1.0\">\r\n");
+const QString kTail = QStringLiteral("</QvdXmlResponse>\r\n");
+
+// An element line built attribute by attribute; values are written with their entities.
+class Tag {
+public:
+    explicit Tag(const char* name) : m_text(QLatin1Char('<') + QLatin1String(name)) {}
+    Tag& operator()(const char* name, const QString& value) {
+        QString v = value;
+        v.replace(QLatin1Char('&'), QLatin1String("&amp;")).replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        v.replace(QLatin1Char('<'), QLatin1String("&lt;")).replace(QLatin1Char('>'), QLatin1String("&gt;"));
+        m_text += QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + v + QLatin1Char('"');
+        return *this;
+    }
+    QString Close() const { return m_text + QStringLiteral(" />\r\n"); }
+    QString Open() const { return m_text + QStringLiteral(" >\r\n"); }
+
+private:
+    QString m_text;
+};
+
+// The value of an attribute in the first start tag of that element (values up to the next quote).
+QString Value(const QString& xml, const char* element, const char* name) {
+    const qsizetype start = xml.indexOf(QLatin1Char('<') + QLatin1String(element) + QLatin1Char(' '));
+    if (start < 0)
+        return {};
+    const qsizetype end = xml.indexOf(QLatin1Char('>'), start);
+    const QString tag = xml.mid(start, end < 0 ? -1 : end - start);
+    const QString key = QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"");
+    const qsizetype p = tag.indexOf(key);
+    if (p < 0)
+        return {};
+    const qsizetype from = p + key.size();
+    return tag.mid(from, tag.indexOf(QLatin1Char('"'), from) - from);
+}
+
+// Filter values arrive escaped the way the client escapes free texts.
+QString Unescaped(QString text) {
+    return text.replace(QLatin1String("%26"), QLatin1String("&"))
+        .replace(QLatin1String("%2B"), QLatin1String("+"))
+        .replace(QLatin1String("%22"), QLatin1String("\""))
+        .replace(QLatin1String("%27"), QLatin1String("'"))
+        .replace(QLatin1String("%5C"), QLatin1String("\\"));
+}
+
+struct Booking {
+    QString bkc, sts, toc, rem, sur, typ, zhc, anm, ast, arm, ind, chd;
+    int persons = 2;
+    int price = 0;
+    QDate start;
+};
+
+// The two bookings of the mask catalogue first, then the agency's older ones.
+const std::vector<Booking>& Bookings() {
+    static const std::vector<Booking> list = [] {
+        std::vector<Booking> l;
+        const QDate today = QDate::currentDate();
+        l.push_back({"20417", "B", "SUN", "QVDD", QStringLiteral("Müller"), "PAUSCHAL", "PMI", "MAYER", "1",
+                     QStringLiteral("Rückruf erbeten"), "20240312101500", "20240313084500", 2, 1298, today.addDays(45)});
+        l.push_back({"20388", "A", "MAR", "REF-88", "Schmidt", "NURHOTEL", "PMI", "", "255", "Zahlung offen",
+                     "20240301093000", "", 1, 489, today.addDays(20)});
+        const QStringList names = {"Becker", "Wagner", "Hoffmann", "Koch", "Richter", "Klein", "Wolf", "Neumann"};
+        const QStringList states = {"B", "A", "S", "O"};
+        const QStringList tocs = {"SUN", "MAR", "ITS", "TJR"};
+        const QStringList goals = {"PMI", "AYT", "HRG", "LPA", "FUE"};
+        for (int i = 0; i < 58; ++i) {
+            Booking b;
+            b.bkc = QString::number(30001 + i);
+            b.sts = states.at(i % states.size());
+            b.toc = tocs.at(i % tocs.size());
+            b.rem = QStringLiteral("QVDD");
+            b.sur = names.at(i % names.size());
+            b.typ = i % 3 ? QStringLiteral("PAUSCHAL") : QStringLiteral("NURHOTEL");
+            b.zhc = goals.at(i % goals.size());
+            b.ast = QString::number(i % 7 == 6 ? 255 : i % 6);
+            b.ind = QDate(2024, 1, 1).addDays(i * 3).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("091500");
+            b.chd = i % 4 ? QString() : QStringLiteral("2024061");   // a stamp that is none shows empty
+            b.persons = 1 + i % 4;
+            b.price = 400 + 37 * i;
+            b.start = today.addDays(10 + i);
+            l.push_back(b);
+        }
+        return l;
+    }();
+    return list;
+}
+
+const Booking* Find(const QString& bkc) {
+    for (const Booking& b : Bookings())
+        if (b.bkc == bkc)
+            return &b;
+    return nullptr;
+}
+
+QString BookingItem(const Booking& b) {
+    QString s = Tag("transaction")("bkc", b.bkc)("sts", b.sts)("rem", b.rem)("psn", QString::number(b.persons))(
+                    "toc", b.toc)("ttp", QStringLiteral("%1,00").arg(b.price))("prc", QString())("bst", "B1")(
+                    "ind", b.ind)("chd", b.chd)
+                    .Open();
+    s += Tag("marketing")("typ", b.typ)("vnd", b.start.toString(QStringLiteral("dd.MM.yyyy")))("zhc", b.zhc).Close();
+    s += Tag("customer")("sur", b.sur).Close();
+    s += Tag("attachment")("anm", b.anm)("ast", b.ast)("arm", b.arm).Open() + QStringLiteral("</attachment>\r\n");
+    return s + QStringLiteral("</transaction>\r\n");
+}
+
+// The list with the selection's filters, its sort and the navigation window.
+QString BookingsList(const QString& xml) {
+    const QString bkc = Value(xml, "backoffice", "bkc");
+    const QString sur = Unescaped(Value(xml, "customer", "sur"));
+    const QString all = Unescaped(Value(xml, "selection", "sal"));
+    const QString sts = Value(xml, "selection", "sts");
+    const QString toc = Unescaped(Value(xml, "selection", "toc"));
+    std::vector<const Booking*> hits;
+    for (const Booking& b : Bookings()) {
+        if (!bkc.isEmpty() && b.bkc != bkc)
+            continue;
+        if (!sur.isEmpty() && !b.sur.startsWith(sur, Qt::CaseInsensitive))
+            continue;
+        if (!sts.isEmpty() && b.sts != sts)
+            continue;
+        if (!toc.isEmpty() && b.toc.compare(toc, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!all.isEmpty() && !QStringList{b.bkc, b.sur, b.toc, b.zhc, b.rem, b.arm}.join(QLatin1Char(' ')).contains(
+                                  all, Qt::CaseInsensitive))
+            continue;
+        hits.push_back(&b);
+    }
+    const QString qst = Value(xml, "selection", "qst");
+    const bool down = Value(xml, "selection", "qdr") == QLatin1String("down");
+    auto key = [&](const Booking* b) -> QString {
+        if (qst == QLatin1String("sur"))
+            return b->sur;
+        if (qst == QLatin1String("ttp"))
+            return QString::number(b->price).rightJustified(8, QLatin1Char('0'));
+        if (qst == QLatin1String("toc"))
+            return b->toc;
+        if (qst == QLatin1String("ind"))
+            return b->ind;
+        return b->bkc;
+    };
+    if (!qst.isEmpty())
+        std::stable_sort(hits.begin(), hits.end(),
+                         [&](const Booking* a, const Booking* b) { return down ? key(b) < key(a) : key(a) < key(b); });
+    const int tsc = std::max(1, Value(xml, "navigation", "tsc").toInt());
+    const int tmc = std::max(1, Value(xml, "navigation", "tmc").toInt());
+    QString s = kHead + Tag("backoffice")("typ", Value(xml, "backoffice", "typ"))("rcc", QString::number(hits.size())).Open();
+    for (int i = tsc - 1; i < static_cast<int>(hits.size()) && i < tsc - 1 + tmc; ++i)
+        s += BookingItem(*hits[static_cast<size_t>(i)]);
+    return s + QStringLiteral("</backoffice>\r\n") + kTail;
+}
+
+// The payment the back office holds: by bank account, or by card for the registration.
+QString PaymentDetail(const QString& xml) {
+    const QString bkc = Value(xml, "backoffice", "bkc");
+    const Booking* b = Find(bkc);
+    QString s = kHead + Tag("backoffice")("btc", "1")("rcc", "1").Open();
+    s += Tag("transaction")("id", "1")("bkc", bkc).Open();
+    const QString total = b ? QStringLiteral("%1,00").arg(b->price) : QStringLiteral("0,00");
+    Tag payment("payment");
+    payment("mtx", b ? QString() : QStringLiteral("Keine Zahlungsdaten hinterlegt"));
+    if (b && b->sts == QLatin1String("A"))
+        payment("typ", "VISA")("num", "4111111111111111")("vld", "12/27")("blz", QString())("bkn", QString());
+    else
+        payment("typ", "bank")("num", "1234567890")("blz", "20050550")("bkn", "Hamburger Sparkasse")("vld", QString());
+    payment("nme", b ? b->sur : QString())("ink", "Agenturinkasso")("cur", "EUR")("ptt", total)("pdp", "100,00")(
+        "pdu", total);
+    s += payment.Close();
+    s += QStringLiteral("</transaction>\r\n</backoffice>\r\n");
+    return s + kTail;
+}
+
+QString Status(const QString& xml) {
+    const Booking* b = Find(Value(xml, "backoffice", "bkc"));
+    const bool takeable = b && b->sts == QLatin1String("B");
+    return kHead + Tag("backoffice")("btc", takeable ? "1" : "2").Open() + QStringLiteral("</backoffice>\r\n") + kTail;
+}
+
+// 45 entries for the first booking, three for the second, none for others; tsc and tmc page them.
+QString History(const QString& xml) {
+    const QString bkc = Value(xml, "backoffice", "bkc");
+    const int total = bkc == QLatin1String("20417") ? 45 : (Find(bkc) ? 3 : 0);
+    const int tsc = std::max(1, Value(xml, "navigation", "tsc").toInt());
+    const int tmc = std::max(1, Value(xml, "navigation", "tmc").toInt());
+    const QStringList agents = {"MAYER", "SCHULZ", "KAISER"};
+    const QStringList states = {"B", "A", "O"};
+    QString s = kHead + Tag("backoffice")("rcc", QString::number(total)).Open();
+    for (int n = tsc; n <= total && n < tsc + tmc; ++n) {
+        s += Tag("callcenter")("id", QString::number(n))("anm", agents.at(n % 3))(
+                 "crd", QDate(2024, 3, 1).addDays(n).toString(QStringLiteral("yyyy-MM-dd")))(
+                 "crt", QStringLiteral("%1:15").arg(8 + n % 10, 2, 10, QLatin1Char('0')))(
+                 "arm", QStringLiteral("Eintrag %1").arg(n))("sts", states.at(n % 3))("ast", n % 5 ? "1" : "255")
+                 .Open();
+        if (n % 2)
+            s += QStringLiteral("<line>Kunde rief an, Eintrag %1.</line>\r\n<line>R&uuml;ckruf zugesagt.</line>\r\n").arg(n);
+        s += QStringLiteral("</callcenter>\r\n");
+    }
+    return s + QStringLiteral("</backoffice>\r\n") + kTail;
+}
+
+// Three pages of operator information; the page number travels in mst.
+const QStringList kPages = {
+    QStringLiteral("Einreise: Reisepass oder Personalausweis, mindestens sechs Monate gültig."),
+    QStringLiteral("Transfer: Der Bus wartet am Ausgang B; Reiseleitung täglich 9 bis 11 Uhr."),
+    QStringLiteral("Storno: Bis 30 Tage vor Abreise 25 %, danach gestaffelt bis 80 %."),
+};
+
+QString InfoPage(const QString& xml, int page) {
+    const int last = static_cast<int>(kPages.size());
+    const QString pgc = page <= 1 ? QStringLiteral("2") : page >= last ? QStringLiteral("3") : QStringLiteral("1");
+    QString s = kHead + Tag("admin")("typ", "through")("bkc", Value(xml, "admin", "bkc"))("rtc", "1").Open();
+    s += Tag("operator")("typ", QString())("act", Value(xml, "operator", "act"))("knd", Value(xml, "operator", "knd"))(
+             "toc", Value(xml, "operator", "toc"))("psn", Value(xml, "operator", "psn"))("pgc", pgc)("mfz", QString())(
+             "agt", Value(xml, "operator", "agt"))("prc", QString())("pr2", QString())("clt", QString())(
+             "exp", QString())("mst", QStringLiteral("P%1").arg(page))("bst", "B1")
+             .Close();
+    s += QStringLiteral("<info typ=\"operator\">\r\n<line id=\"1\">Seite %1 von %2</line>\r\n<line id=\"2\">%3</line>\r\n"
+                        "</info>\r\n")
+             .arg(page)
+             .arg(last)
+             .arg(kPages.at(page - 1));
+    return s + QStringLiteral("</admin>\r\n") + kTail;
+}
+
+// The mask of one of the agency's older bookings, opened from the list.
+QString OlderBookingMask(const Booking& b, const QString& typ) {
+    QString s = kHead + Tag("admin")("typ", typ)("bkc", b.bkc)("rtc", "1")("sts", b.sts)("ind", b.ind)("rem", b.rem).Open();
+    s += Tag("result")("txt", QStringLiteral("Vorgang %1 geladen").arg(b.bkc))("ttp", QStringLiteral("%1,00").arg(b.price))
+             .Close();
+    s += Tag("operator")("typ", QString())("act", QString())("knd", "P")("toc", b.toc)("psn", QString::number(b.persons))(
+             "pgc", QString())("mfz", QString())("agt", "4711")("prc", QString())("pr2", QString())("clt", QString())(
+             "exp", QString())("mst", QString())("bst", "B1")
+             .Close();
+    s += Tag("customer")("sur", b.sur)("pre", QString())("str", QString())("zip", QString())("cty", QString())(
+             "add", QString())("tel", QString())("tlf", QString())("rmk", QString())("csn", QString())
+             .Close();
+    s += Tag("attachment")("cny", "de")("eml", QString())("fax", QString())("mob", QString())("csn", QString())(
+             "ast", b.ast)("arm", b.arm)("anm", b.anm)("ink", b.sts == QLatin1String("A") ? "0" : "1")
+             .Open();
+    return s + QStringLiteral("</attachment>\r\n") + kTail;
+}
+
+std::optional<Reply> BackofficeAnswer(const RecordedRequest& request) {
+    const QByteArray document = request.XmlDocument();
+    const QByteArray root = RootAttribute(document, "typ");
+    const QString xml = QString::fromLatin1(document);
+    if (root == "backoffice" && HasElement(document, "backoffice")) {
+        const QString typ = Value(xml, "backoffice", "typ");
+        const QString subtyp = Value(xml, "backoffice", "subtyp");
+        if (HasElement(document, "selection"))
+            return AnswerAsAsked(document, BookingsList(xml).toLatin1());
+        // The frame's detail question carries its call-centre fragment.
+        if (typ == QLatin1String("detail") && HasElement(document, "callcenter"))
+            return AnswerAsAsked(document, PaymentDetail(xml).toLatin1());
+        if (typ == QLatin1String("backoffice") && subtyp == QLatin1String("status"))
+            return AnswerAsAsked(document, Status(xml).toLatin1());
+        if (typ == QLatin1String("callcenter") && subtyp == QLatin1String("list"))
+            return AnswerAsAsked(document, History(xml).toLatin1());
+        return std::nullopt;
+    }
+    const QString adminTyp = Value(xml, "admin", "typ");
+    if (root == "admin" && adminTyp != QLatin1String("through") && Value(xml, "admin", "opt") == QLatin1String("attachment")) {
+        const Booking* b = Find(Value(xml, "admin", "bkc"));
+        if (b && b->bkc.startsWith(QLatin1Char('3')))
+            return AnswerAsAsked(document, OlderBookingMask(*b, adminTyp).toLatin1());
+    }
+    if (root == "admin" && adminTyp == QLatin1String("through")) {
+        // "VI" asks for the operator information; the page buttons send pgc "+" or "-".
+        const QString pgc = Value(xml, "operator", "pgc");
+        const QString mst = Value(xml, "operator", "mst");
+        const int page = mst.startsWith(QLatin1Char('P')) ? mst.mid(1).toInt() : 1;
+        const int last = static_cast<int>(kPages.size());
+        if (pgc == QLatin1String("+"))
+            return AnswerAsAsked(document, InfoPage(xml, std::min(last, page + 1)).toLatin1());
+        if (pgc == QLatin1String("-"))
+            return AnswerAsAsked(document, InfoPage(xml, std::max(1, page - 1)).toLatin1());
+        if (Value(xml, "operator", "act").toUpper() == QLatin1String("VI"))
+            return AnswerAsAsked(document, InfoPage(xml, 1).toLatin1());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void RegisterBackofficeAnswers(AnswerRegistry& registry) { registry.Add(BackofficeAnswer); }
+
+}  // namespace standin
