@@ -19,6 +19,7 @@
 #include "ui/message_box.h"
 #include "platform/system_state.h"
 #include "platform/version_block.h"
+#include "shell/info_window.h"
 #include "shell/log_window.h"
 #include "shell/login_dialog.h"
 #include "shell/operator_page.h"
@@ -287,6 +288,9 @@ bool TfrmKVXMain::FormCreate() {
 
     if (FStandalone)
         SetExceptionDisplay([this](const std::exception_ptr& error) { AppException(error); });
+
+    if (!frmInfo)
+        frmInfo = new TfrmInfo(this);
 
     FFrameList.Clear();
     const TAllgOptions options = FOptionsPage->LoadAllgOptions();
