@@ -84,14 +84,29 @@ QTabWidget* NewTabPages(QWidget* page, const QString& name) {
     return pages;
 }
 
+const char* const kTopIconProperty = "HalvexTopIcon";
+
 QToolButton* NewTopButton(QWidget* panel, const QString& name, const QString& hint, QStyle::StandardPixmap icon) {
     auto* button = new QToolButton(panel);
     button->setObjectName(name);
     button->setToolTip(hint);
-    button->setIcon(panel->style()->standardIcon(icon));
+    // The picture is set when the window is first shown (ShowTopButtonIcons): the style's
+    // pictures load the icon theme and picture plugins, which the login dialog does not need.
+    button->setProperty(kTopIconProperty, int(icon));
     button->setAutoRaise(true);
     panel->layout()->addWidget(button);
     return button;
+}
+
+void ShowTopButtonIcons(QWidget* panel) {
+    for (QToolButton* button : panel->findChildren<QToolButton*>()) {
+        const QVariant icon = button->property(kTopIconProperty);
+        if (!icon.isValid())
+            continue;
+        button->setIcon(panel->style()->standardIcon(QStyle::StandardPixmap(icon.toInt())));
+        button->setProperty(kTopIconProperty, QVariant());
+    }
+    panel->resize(panel->sizeHint());
 }
 
 QAction* NewItem(QMenu* menu, const QString& name, const QString& caption) {
@@ -703,6 +718,8 @@ void TfrmKVXMain::FormShow() {
     if (FStandalone && !FInitialized && !FTerminated)
         InitSession();
     setWindowTitle(OwnVersionValue(QStringLiteral("ProductName")));
+    if (TopPanel)
+        ShowTopButtonIcons(TopPanel);
     FormResize();
 }
 

@@ -1,5 +1,4 @@
-// The browser panes on the real engine against the stand-in. Runs under Xvfb; the browser's
-// sandbox is switched off for this test program only (CI runs as root).
+// The browser panes on the real engine against the stand-in. Runs under Xvfb.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -7,27 +6,18 @@
 
 #include "shell/web_pane.h"
 #include "shell/web_view.h"
+#include "tests/support/web_engine_env.h"
 #include "standin/standin_server.h"
 
 namespace {
 
-const bool kEnvironment = [] {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage --no-proxy-server");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-
 TEST(WebPane, EngineOnlyForAShownPageAndARealPost)
 {
-    if (QGuiApplication::platformName() != u"xcb")
+    if (!UseBuiltWebEngine())
         GTEST_SKIP() << "needs a display (xvfb-run)";
     standin::Server server;
     ASSERT_TRUE(server.Start(0));
     server.SetDefaultAnswers(true);
-    SetWebEnginePluginPath(QStringLiteral(HALVEX_BINARY_DIR "/halvex_webengine.so"));
 
     QWidget window;
     window.resize(600, 400);
