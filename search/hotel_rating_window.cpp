@@ -30,7 +30,7 @@ QFrame* Separator(QWidget* parent, const QString& name)
     line->setObjectName(name);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setFixedHeight(2);
+    line->setFixedHeight(5);
     return line;
 }
 
@@ -58,18 +58,13 @@ TFHotelbewertung::TFHotelbewertung()
     sPanel1->installEventFilter(this);
     outer->addWidget(sPanel1);
 
+    QFont small = font();
+    small.setPointSizeF(8);
+    sPanel1->setFont(small);
     auto* grid = new QGridLayout(sPanel1);
-    grid->setContentsMargins(6, 2, 2, 4);
+    grid->setContentsMargins(6, 4, 22, 4);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(0);
-    MainCloseBtn = new QToolButton(sPanel1);
-    MainCloseBtn->setObjectName(QStringLiteral("MainCloseBtn"));
-    MainCloseBtn->setText(QStringLiteral(" x"));
-    MainCloseBtn->setToolTip(QStringLiteral("Hotelbewertung schließen."));
-    MainCloseBtn->setAutoRaise(true);
-    MainCloseBtn->setFixedSize(18, 16);
-    connect(MainCloseBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainCloseBtnClick(); }); });
-    grid->addWidget(MainCloseBtn, 0, 2, Qt::AlignRight | Qt::AlignTop);
 
     struct Row { const char* caption; const char* name; QLabel** label; };
     const Row rows[] = {
@@ -79,24 +74,33 @@ TFHotelbewertung::TFHotelbewertung()
         {"Gastronomie:", "LbFod", &LbFod},            {"Zimmer:", "LbRom", &LbRom},
         {"Sport / Unterhaltung:", "LbLsr", &LbLsr},
     };
-    int line = 1;
+    int line = 0;
     for (size_t i = 0; i < std::size(rows); ++i) {
         // Thin panels part the count from the overall values and those from the details.
         if (i == 1 || i == 3)
-            grid->addWidget(Separator(sPanel1, QStringLiteral("sPanel%1").arg(i == 1 ? 2 : 3)), line++, 0, 1, 3);
+            grid->addWidget(Separator(sPanel1, QStringLiteral("sPanel%1").arg(i == 1 ? 2 : 3)), line++, 0, 1, 2);
         auto* caption = new QLabel(QString::fromUtf8(rows[i].caption), sPanel1);
         caption->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         auto* value = new QLabel(i == 0 ? QStringLiteral("0") : QStringLiteral("0 %"), sPanel1);
         value->setObjectName(QString::fromLatin1(rows[i].name));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(caption, line, 0);
-        grid->addWidget(value, line, 1, 1, 2);
+        grid->addWidget(value, line, 1);
         *rows[i].label = value;
         ++line;
     }
     grid->setRowStretch(line, 1);
     grid->setColumnStretch(0, 1);
     setFixedSize(203, 150);
+    // The close button sits in the top right corner, over the panel's margin.
+    MainCloseBtn = new QToolButton(sPanel1);
+    MainCloseBtn->setObjectName(QStringLiteral("MainCloseBtn"));
+    MainCloseBtn->setText(QStringLiteral(" x"));
+    MainCloseBtn->setToolTip(QStringLiteral("Hotelbewertung schließen."));
+    MainCloseBtn->setAutoRaise(true);
+    MainCloseBtn->setGeometry(width() - 20, 2, 18, 16);
+    MainCloseBtn->raise();
+    connect(MainCloseBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainCloseBtnClick(); }); });
 }
 
 std::array<QLabel*, 9> TFHotelbewertung::ValueLabels() const

@@ -999,6 +999,17 @@ void TframKVX::ShowNavigation(TResultArea area, const TNavigationView& view)
     NavigationPanel(area)->Update(view);
 }
 
+void TframKVX::RefreshHotelSelection()
+{
+    QWidget* page = pcData->currentWidget();
+    if (page == tsPauschal)
+        HotelSelection(TResultArea::Pauschal);
+    else if (page == tsFerienhotels)
+        HotelSelection(TResultArea::NurHotel);
+    else if (page == tsAutoreisen)
+        HotelSelection(TResultArea::Autoreisen);
+}
+
 void TframKVX::HotelSelection(TResultArea area)
 {
     // The flight-hotel hotel step has a selection of its own.

@@ -35,6 +35,7 @@ public:
     void LoadVeranstalter() override;
     // Applying a saved search belongs to the price comparison and saved searches.
     void LoadRequest(const QString& text) override;
+    void RefreshHotelSelection() override;
 
     void SetMaskDefaults();
     void ClearResults();

@@ -11,7 +11,7 @@
 #include "shell/info_content.h"
 #include "ui/exception_guard.h"
 
-TfrmInfo* frmInfo = nullptr;
+QPointer<TfrmInfo> frmInfo;
 
 TfrmInfo::TfrmInfo(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The information window: the flight-hotel introduction with its "do not show again" choice, or
 // the remarks of a price check. It is made once and hidden when closed.
+#include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
@@ -33,5 +34,5 @@ private:
     bool FShowsIntroduction = false;
 };
 
-// The program's one information window (made by the main window); null before.
-extern TfrmInfo* frmInfo;
+// The program's one information window, made by the main window and gone with it.
+extern QPointer<TfrmInfo> frmInfo;

@@ -19,6 +19,7 @@
 #include "ui/message_box.h"
 #include "platform/system_state.h"
 #include "platform/version_block.h"
+#include "shell/info_window.h"
 #include "shell/log_window.h"
 #include "shell/login_dialog.h"
 #include "shell/operator_page.h"
@@ -85,14 +86,29 @@ QTabWidget* NewTabPages(QWidget* page, const QString& name) {
     return pages;
 }
 
+const char* const kTopIconProperty = "HalvexTopIcon";
+
 QToolButton* NewTopButton(QWidget* panel, const QString& name, const QString& hint, QStyle::StandardPixmap icon) {
     auto* button = new QToolButton(panel);
     button->setObjectName(name);
     button->setToolTip(hint);
-    button->setIcon(panel->style()->standardIcon(icon));
+    // The picture is set when the window is first shown (ShowTopButtonIcons): the style's
+    // pictures load the icon theme and picture plugins, which the login dialog does not need.
+    button->setProperty(kTopIconProperty, int(icon));
     button->setAutoRaise(true);
     panel->layout()->addWidget(button);
     return button;
+}
+
+void ShowTopButtonIcons(QWidget* panel) {
+    for (QToolButton* button : panel->findChildren<QToolButton*>()) {
+        const QVariant icon = button->property(kTopIconProperty);
+        if (!icon.isValid())
+            continue;
+        button->setIcon(panel->style()->standardIcon(QStyle::StandardPixmap(icon.toInt())));
+        button->setProperty(kTopIconProperty, QVariant());
+    }
+    panel->resize(panel->sizeHint());
 }
 
 QAction* NewItem(QMenu* menu, const QString& name, const QString& caption) {
@@ -304,6 +320,9 @@ bool TfrmKVXMain::FormCreate() {
 
     if (FStandalone)
         SetExceptionDisplay([this](const std::exception_ptr& error) { AppException(error); });
+
+    if (!frmInfo)
+        frmInfo = new TfrmInfo(this);
 
     FFrameList.Clear();
     // An options file that cannot be created is reported; the program runs on with both options off.
@@ -725,6 +744,8 @@ void TfrmKVXMain::FormShow() {
     if (FStandalone && !FInitialized && !FTerminated)
         InitSession();
     setWindowTitle(OwnVersionValue(QStringLiteral("ProductName")));
+    if (TopPanel)
+        ShowTopButtonIcons(TopPanel);
     FormResize();
     // The log window was shown during the sign-on, before this window: it stays in front.
     if (frmLog && frmLog->isVisible())

@@ -1,6 +1,5 @@
 // Selecting hotels of the search frame against the stand-in: trips fetched once per hotel, the
-// date grid, and the information page loaded by the real browser engine. Runs under Xvfb; the
-// browser's sandbox is switched off for this test program only (CI runs as root).
+// date grid, and the information page loaded by the real browser engine. Runs under Xvfb.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -14,6 +13,7 @@
 #include "search/search_frame.h"
 #include "shell/web_pane.h"
 #include "shell/web_view.h"
+#include "tests/support/web_engine_env.h"
 #include "standin/standin_server.h"
 #include "tests/support/control.h"
 #include "tests/support/fake_host.h"
@@ -23,17 +23,6 @@
 #include "xmlclient/info_requests.h"
 
 namespace {
-
-// Before the test program's QApplication: a real display when there is one, and the engine's
-// settings for a test run.
-const bool kEnvironment = [] {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage --no-proxy-server");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
 
 int TripRequests(const standin::Server& server)
 {
@@ -48,7 +37,7 @@ class HotelSelection : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != u"xcb")
+        if (!UseBuiltWebEngine())
             GTEST_SKIP() << "needs a display (xvfb-run)";
         ASSERT_TRUE(server.Start(0));
         server.SetDefaultAnswers(true);
@@ -60,8 +49,7 @@ protected:
         SetHalvexServer(std::make_unique<THalvexServer>());
         HalvexServer()->SetServer(server.HostPort());
         HalvexServer()->SetScript("vembaxml.php");
-        SetWebEnginePluginPath(QStringLiteral(HALVEX_BINARY_DIR "/halvex_webengine.so"));
-        host.session.FHeader.Usr = "anna";
+            host.session.FHeader.Usr = "anna";
         frame = new TframKVX(&host.window, host);
         host.window.resize(1200, 800);
         frame->resize(1200, 800);
