@@ -56,10 +56,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void grdDetailsResize();
     void Move(TPageMove move);
 
     THalvexHost& FHost;

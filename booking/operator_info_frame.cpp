@@ -14,6 +14,8 @@
 
 TframQVDVAInfo::TframQVDVAInfo(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("framQVDVAInfo"));
+    // The notes behind it never show through.
+    setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
