@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStyle>
 
 #include "platform/text_codec.h"
@@ -44,6 +45,10 @@ TframQVDVAInfo::TframQVDVAInfo(QWidget* parent) : QFrame(parent) {
     layout->addWidget(panButtons);
 
     ConnectGuarded(pbClose, &QPushButton::clicked, this, [this] { pbCloseClick(); });
+    // pbClose is the frame's cancel button.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    ConnectGuarded(escape, &QShortcut::activated, this, [this] { pbCloseClick(); });
     ConnectGuarded(pbBack, &QPushButton::clicked, this, [this] { pbBackClick(); });
     ConnectGuarded(pbForward, &QPushButton::clicked, this, [this] { pbForwardClick(); });
 }
