@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "booking/bookings_list_rules.h"
+#include "booking/mask_widgets.h"
 #include "platform/ini_file.h"
 #include "platform/text_codec.h"
 #include "shell/frame_host.h"
@@ -58,8 +59,8 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
         filters->addWidget(label, 0, col);
         filters->addWidget(field, 1, col);
     };
-    dfFilter = new QLineEdit(this);
-    dfFilter->setObjectName(QStringLiteral("dfFilter"));
+    // The filter goes into the request as typed (escaped only for the form layer).
+    dfFilter = new TReplyEdit(this, QStringLiteral("dfFilter"));
     dfFilter->setMinimumWidth(160);
     cmbFelder = new QComboBox(this);
     cmbFelder->setObjectName(QStringLiteral("cmbFelder"));

@@ -210,3 +210,9 @@ void TfrmCallcenterHistorie::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void TfrmCallcenterHistorie::reject() {
+    // Escape closes the window as its close button does.
+    FStart = 1;
+    QDialog::reject();
+}
+

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "booking/bookings_list_frame.h"
@@ -78,6 +79,8 @@ TEST_F(BookingsList, PagesEntriesPerPageAndAFailedPage) {
 
 TEST_F(BookingsList, FiltersSortAndReset) {
     NewList();
+    QTest::keyClicks(list->dfFilter, "Ko\"ch<");
+    EXPECT_EQ(list->dfFilter->text(), "Koch") << "characters that would reshape the request are not taken";
     list->cmbFelder->setCurrentIndex(10);   // Nachname Kunde
     list->dfFilter->setText("Koch & Co");
     list->cmbSort->setCurrentIndex(9);      // Preis
