@@ -1,5 +1,6 @@
 #include "booking/bookings_list_frame.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "booking/bookings_list_rules.h"
+#include "booking/mask_widgets.h"
 #include "platform/ini_file.h"
 #include "platform/text_codec.h"
 #include "shell/frame_host.h"
@@ -22,7 +24,8 @@
 
 namespace {
 
-const int kWidths[kBookingsCols] = {53, 93, 67, 71, 61, 73, 28, 36, 67, 38, 42, 67, 67, 95, 95, 167};
+// The design widths, wider where dates, prices and captions need it in this platform's fonts.
+const int kWidths[kBookingsCols] = {53, 93, 100, 75, 70, 90, 36, 40, 82, 45, 72, 67, 67, 118, 118, 167};
 const char* const kHeaders[kBookingsCols] = {"Bearb.", "Buchungsnr.", "Typ",     "Reiseart", "Referenz", "Name",
                                              "Pax",    "VA",          "Hin",     "Ziel",     "Preis",    "Vorgang",
                                              "Terminal", "Eingang",   "Änderung", "Status"};
@@ -56,8 +59,8 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
         filters->addWidget(label, 0, col);
         filters->addWidget(field, 1, col);
     };
-    dfFilter = new QLineEdit(this);
-    dfFilter->setObjectName(QStringLiteral("dfFilter"));
+    // The filter goes into the request as typed (escaped only for the form layer).
+    dfFilter = new TReplyEdit(this, QStringLiteral("dfFilter"));
     dfFilter->setMinimumWidth(160);
     cmbFelder = new QComboBox(this);
     cmbFelder->setObjectName(QStringLiteral("cmbFelder"));
@@ -138,6 +141,8 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
     grdBuchungen->setSelectionMode(QAbstractItemView::SingleSelection);
     grdBuchungen->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdBuchungen->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Column 15 stretches over what the others leave.
+    grdBuchungen->horizontalHeader()->setStretchLastSection(true);
     grdBuchungen->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: #d4d4d4; border: none; border-right: 1px solid white; }"));
     grdBuchungen->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #c0c0c0; }"));
@@ -172,7 +177,6 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
     ConnectGuarded(pbLast, &QPushButton::clicked, this, [this] { pbLastClick(); });
     ConnectGuarded(sBitBtn1, &QPushButton::clicked, this, [this] {
         LoadWidths(QStringLiteral("BuchungenStandard"));
-        grdBuchungenResize();
     });
     ConnectGuarded(grdBuchungen, &QTableWidget::cellDoubleClicked, this, [this](int, int) { grdBuchungenDblClick(); });
     // A click on a booking number acts as a double click.
@@ -181,8 +185,9 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
             grdBuchungenDblClick();
     });
     connect(cmbElementsPage, &QComboBox::currentIndexChanged, this, [this] { ShowNavigation(); });
-    connect(grdBuchungen->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int) {
-        if (!FLoadingWidths && isVisible())
+    // Only what the user resized is saved; the stretch column follows the window.
+    connect(grdBuchungen->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
+        if (!FLoadingWidths && isVisible() && col != kBookingsCols - 1 && QApplication::mouseButtons() != Qt::NoButton)
             SaveWidths(QStringLiteral("Buchungen"));
     });
     ShowNavigation();
@@ -329,20 +334,6 @@ bool TframBuchungen::eventFilter(QObject* watched, QEvent* event) {
         grdBuchungen->viewport()->setCursor(overNumber ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     return TBookingsListFrameBase::eventFilter(watched, event);
-}
-
-void TframBuchungen::resizeEvent(QResizeEvent* event) {
-    TBookingsListFrameBase::resizeEvent(event);
-    grdBuchungenResize();
-}
-
-void TframBuchungen::grdBuchungenResize() {
-    int others = 0;
-    for (int c = 0; c < kBookingsCols - 1; ++c)
-        others += grdBuchungen->columnWidth(c);
-    FLoadingWidths = true;
-    grdBuchungen->setColumnWidth(kBookingsCols - 1, qMax(40, grdBuchungen->viewport()->width() - others));
-    FLoadingWidths = false;
 }
 
 void TframBuchungen::SaveWidths(const QString& section) const {

@@ -57,7 +57,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Move(TPageMove move);
@@ -65,7 +64,6 @@ private:
     void FillGrid();
     void SaveWidths(const QString& section) const;
     void LoadWidths(const QString& section);
-    void grdBuchungenResize();
 
     THalvexHost& FHost;
     std::unique_ptr<TQVDBackofficeRequest> FBackofficeRequest;

@@ -16,7 +16,8 @@
 #include "xmlclient/transport.h"
 
 namespace {
-const int kWidths[8] = {20, 0, 85, 65, 65, 202, 156, 112};
+// The date needs more than its design width in the fonts of this platform.
+const int kWidths[8] = {22, 0, 85, 80, 65, 202, 156, 112};
 const char* const kHeaders[8] = {"", "Pos", "Expedient", "Datum", "Uhrzeit", "Bemerkung", "Buchungsstatus",
                                  "Callcenterstatus"};
 }  // namespace
@@ -90,6 +91,8 @@ TfrmCallcenterHistorie::TfrmCallcenterHistorie(QWidget* parent, THalvexHost& hos
     grdDetails->verticalHeader()->setDefaultSectionSize(19);
     grdDetails->verticalHeader()->hide();
     grdDetails->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // "Bemerkung" takes all remaining width.
+    grdDetails->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
     MemoKommentar = new QPlainTextEdit(sSplitter1);
     MemoKommentar->setObjectName(QStringLiteral("MemoKommentar"));
     MemoKommentar->setReadOnly(true);
@@ -207,14 +210,9 @@ void TfrmCallcenterHistorie::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void TfrmCallcenterHistorie::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    grdDetailsResize();
+void TfrmCallcenterHistorie::reject() {
+    // Escape closes the window as its close button does.
+    FStart = 1;
+    QDialog::reject();
 }
 
-void TfrmCallcenterHistorie::grdDetailsResize() {
-    int others = 0;
-    for (int c : {0, 2, 3, 4, 6, 7})
-        others += grdDetails->columnWidth(c);
-    grdDetails->setColumnWidth(5, qMax(60, grdDetails->viewport()->width() - others));
-}

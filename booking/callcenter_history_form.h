@@ -56,10 +56,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void reject() override;
 
 private:
-    void grdDetailsResize();
     void Move(TPageMove move);
 
     THalvexHost& FHost;

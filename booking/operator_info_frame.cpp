@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStyle>
 
 #include "platform/text_codec.h"
@@ -14,6 +15,8 @@
 
 TframQVDVAInfo::TframQVDVAInfo(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("framQVDVAInfo"));
+    // The notes behind it never show through.
+    setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -42,6 +45,10 @@ TframQVDVAInfo::TframQVDVAInfo(QWidget* parent) : QFrame(parent) {
     layout->addWidget(panButtons);
 
     ConnectGuarded(pbClose, &QPushButton::clicked, this, [this] { pbCloseClick(); });
+    // pbClose is the frame's cancel button.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    ConnectGuarded(escape, &QShortcut::activated, this, [this] { pbCloseClick(); });
     ConnectGuarded(pbBack, &QPushButton::clicked, this, [this] { pbBackClick(); });
     ConnectGuarded(pbForward, &QPushButton::clicked, this, [this] { pbForwardClick(); });
 }
