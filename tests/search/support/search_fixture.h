@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -17,12 +18,17 @@ public:
     THalvexSession& Session() override { return session; }
     QWidget* HostWindow() override { return window; }
     void OpenBuchung(const THalvexFillQVDParams&) override {}
-    void OpenAngebot(const THalvexFillQVDParams&, bool, const QString&, int) override {}
+    void OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString&, int Tag) override
+    {
+        calls << QStringLiteral("OpenAngebot %1 %2 %3 epc=%4 ka1=%5").arg(Params.Hsc).arg(NewTab).arg(Tag).arg(Params.Epc,
+                                                                                                          Params.Ka1);
+    }
     void SyncKombiTabs(QWidget*, const QString&, const QString&) override {}
     void ShowKVXD() override {}
 
     THalvexSession session;
     QWidget* window = nullptr;
+    QStringList calls;   // the entry points called
 };
 
 class SearchEnvironment : public ::testing::Test {
