@@ -233,4 +233,6 @@ private:
     QWidget* FMeasuredGrid = nullptr;
     int FMeasuredPageSize = 1;
     std::function<QDate()> FToday;
+    // A field's exit is running: the focus it moves back to a field leaves no further exit.
+    bool FInExit = false;
 };

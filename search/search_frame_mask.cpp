@@ -94,8 +94,7 @@ void TframKVX::ShowPanelsForPage()
     rbCharterOneway->setVisible(flights);
     if (page == tscharter) {
         rbCharterOneway->setText(QStringLiteral(" Einfachflug / Oneway"));
-        if (split)
-            split->setSizes({total, 0});
+        panInfo->hide();
         panStdAbflug->hide();
         panStdSuche->hide();
         panCharterSuche->show();
@@ -109,8 +108,10 @@ void TframKVX::ShowPanelsForPage()
         panCharterSuche->hide();
         return;
     }
-    if (split)
+    if (split && !panInfo->isVisible()) {
+        panInfo->show();
         split->setSizes({std::max(0, total - kInfoWidth), kInfoWidth});
+    }
     panBasisSuche->show();
     panStdAbflug->show();
     panStdSuche->show();
@@ -320,8 +321,13 @@ bool TframKVX::MaskEvent(QObject* watched, QEvent* event)
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Leaving means another field of the window; a pop-up or another window is no exit.
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || FInExit)
             return false;
+        FInExit = true;
+        const struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{FInExit};
         Guarded([&] {
             if (watched == cmbAbflughafen)
                 cmbAbflughafenExit();

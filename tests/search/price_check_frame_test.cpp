@@ -27,12 +27,7 @@ protected:
     {
         SearchEnvironment::SetUp();
         host.session.FUser.Tml = QStringLiteral("T9");
-        frame = std::make_unique<TframKVX>(nullptr, host);
-        frame->SetClock([] { return QDate(2026, 6, 1); });
-        frame->resize(1024, 720);
-        frame->show();
-        frame->Init();
-        frame->Autostart_Suche->stop();
+        frame = ShownSearchFrame(host);
         TPriceCheckWindows windows;
         windows.ShowInfo = [this](const TVembaVerifyResponse& answer, bool fhm) {
             shown << QStringLiteral("info %1 %2 enabled=%3")
@@ -46,7 +41,6 @@ protected:
             return std::shared_ptr<void>(nullptr, [this](void*) { shown << QStringLiteral("wait released"); });
         };
         SetPriceCheckWindows(windows);
-        QTest::qWait(1);
     }
     void TearDown() override
     {

@@ -22,13 +22,7 @@ protected:
     void SetUp() override
     {
         SearchEnvironment::SetUp();
-        frame = std::make_unique<TframKVX>(nullptr, host);
-        frame->SetClock([] { return QDate(2026, 6, 1); });
-        frame->resize(1024, 720);
-        frame->show();
-        frame->Init();
-        frame->Autostart_Suche->stop();
-        QTest::qWait(1);
+        frame = ShownSearchFrame(host);
     }
     void TearDown() override
     {

@@ -45,5 +45,10 @@ protected:
     int savedPageSize = 0;
 };
 
+class TframKVX;
+// A search frame on the host as the tests use it: 1024 x 720, shown, set up, its first search
+// timer stopped, "today" the 1st of June 2026.
+std::unique_ptr<TframKVX> ShownSearchFrame(THalvexHost& host);
+
 // Value of attribute name of the first <element ...> in xml; empty when absent.
 QByteArray Attribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name);
