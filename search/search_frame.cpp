@@ -1,7 +1,6 @@
 #include "search/search_frame.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,7 +17,6 @@
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 #include "platform/exception_guard.h"
 #include "platform/message_box.h"
@@ -166,7 +163,7 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
     Autostart_Suche->setObjectName(QStringLiteral("Autostart_Suche"));
     Autostart_Suche->setInterval(2000);
     Autostart_Suche->setSingleShot(true);
-    ConnectGuarded(Autostart_Suche, &QTimer::timeout, this, &TframKVX::AutoSearch);
+    ConnectGuarded(Autostart_Suche, &QTimer::timeout, this, &TframKVX::Autostart_SucheTimer);
     ResizeTimer = new QTimer(this);
     ResizeTimer->setObjectName(QStringLiteral("ResizeTimer"));
     ResizeTimer->setInterval(20);
@@ -251,9 +248,11 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
                            static_cast<QWidget*>(framKVXAutoReisen->panNavigation)})
         hover->WatchPanel(panel);
 
-    ConnectGuarded(pcData, &QTabWidget::currentChanged, this, [this] { ShowPanelsForPage(); });
+    ConnectGuarded(pcData, &QTabWidget::currentChanged, this, &TframKVX::pcDataChange);
     ConnectGuarded(pbSuchen, &QPushButton::clicked, this, &TframKVX::pbSuchenClick);
     ConnectGuarded(pbLeeren, &QPushButton::clicked, this, &TframKVX::pbLeerenClick);
+    BindOffers();
+    BindMask();
 }
 
 TframKVX::~TframKVX() = default;
@@ -314,17 +313,16 @@ void TframKVX::BuildMask()
     dfBis = Edit("dfBis", panStdAbflug, 84);
     dfMin = Edit("dfMin", panStdAbflug, 36);
     dfMax = Edit("dfMax", panStdAbflug, 36);
-    auto calendar = [this](const char* name, QLineEdit* field, QWidget* parent) {
+    auto calendar = [](const char* name, QWidget* parent) {
         auto* b = new QToolButton(parent);
         b->setObjectName(QLatin1String(name));
         b->setText(QStringLiteral("…"));
         b->setToolTip(QStringLiteral("Kalender"));
         b->setFocusPolicy(Qt::NoFocus);
-        ConnectGuarded(b, &QToolButton::clicked, this, [this, field, b] { PickDate(field, b); });
         return b;
     };
-    sbKalVon = calendar("sbKalVon", dfVon, panStdAbflug);
-    sbKalBis = calendar("sbKalBis", dfBis, panStdAbflug);
+    sbKalVon = calendar("sbKalVon", panStdAbflug);
+    sbKalBis = calendar("sbKalBis", panStdAbflug);
     AddField(abflug, QStringLiteral("Abflughafen"), cmbAbflughafen);
     AddField(abflug, QStringLiteral("Zielflughafen"), dfZielflughafen);
     AddField(abflug, QStringLiteral("Von"), dfVon, sbKalVon);
@@ -379,7 +377,7 @@ void TframKVX::BuildMask()
     dfCharterAbflug = Edit("dfCharterAbflug", panCharterSuche, 56, true);
     dfCharterZielflug = Edit("dfCharterZielflug", panCharterSuche, 56, true);
     dfCharterVon = Edit("dfCharterVon", panCharterSuche, 84);
-    sbKalCharterVon = calendar("sbKalCharterVon", dfCharterVon, panCharterSuche);
+    sbKalCharterVon = calendar("sbKalCharterVon", panCharterSuche);
     dfCharterToleranz = Edit("dfCharterToleranz", panCharterSuche, 36, true);
     AddField(charter, QStringLiteral("Abflughafen"), dfCharterAbflug);
     AddField(charter, QStringLiteral("Zielflughafen"), dfCharterZielflug);
@@ -706,6 +704,8 @@ void TframKVX::dfPersonenExit()
 
 bool TframKVX::eventFilter(QObject* watched, QEvent* event)
 {
+    if (MaskEvent(watched, event))
+        return true;
     if (event->type() == QEvent::FocusOut) {
         Guarded([&] {
             if (watched == dfPersonen)
@@ -729,36 +729,6 @@ bool TframKVX::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TSearchFrameBase::eventFilter(watched, event);
-}
-
-void TframKVX::ShowPanelsForPage()
-{
-    const bool charter = pcData->currentWidget() == tscharter;
-    panStdAbflug->setVisible(!charter);
-    panStdSuche->setVisible(!charter);
-    panCharterSuche->setVisible(charter);
-}
-
-void TframKVX::PickDate(QLineEdit* field, QToolButton* button)
-{
-    QMenu menu(this);
-    auto* calendar = new QCalendarWidget(&menu);
-    calendar->setGridVisible(true);
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    const QDate current = QDate::fromString(field->text(), QStringLiteral("dd.MM.yyyy"));
-    calendar->setSelectedDate(current.isValid() ? current : FToday());
-    auto* action = new QWidgetAction(&menu);
-    action->setDefaultWidget(calendar);
-    menu.addAction(action);
-    connect(calendar, &QCalendarWidget::activated, &menu, [&](const QDate& date) {
-        field->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
-        menu.close();
-    });
-    connect(calendar, &QCalendarWidget::clicked, &menu, [&](const QDate& date) {
-        field->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
-        menu.close();
-    });
-    menu.exec(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 // ---- The search ----

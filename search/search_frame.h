@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "search/offer_handover.h"
+#include "search/print_list.h"
 #include "search/result_frame.h"
 #include "search/search_controller.h"
 #include "shell/frame_factory.h"
@@ -60,7 +62,55 @@ public:
     TVembaSearch* SucheAutoreisen() const { return FSearch.SucheAutoreisen.get(); }
 
     // The print list; null until the first offer is put into it.
-    std::unique_ptr<TVembaList> FDruckliste;
+    std::unique_ptr<TDruckliste> FDruckliste;
+
+    // ---- Price check, "Buchen", print list, price comparison (search_frame_offers.cpp) ----
+    // Appends the travellers of the mask to Personen.
+    void FillPersonen(TVembaPersonen* Personen);
+    // Checks price and availability of the offer of Grid's current row for the travellers of the
+    // mask; nothing when the row has no offer or its offer was checked already.
+    void CheckAngebot(int ServerType, THalvexGrid* Grid, int StatusCol, int TotalCol);
+    // Clicks on an offer row (grid rows, 1 = first data row): check, or "Buchen" once checked.
+    void framKVXPauschalgrdDetailsClickCell(int ARow, int ACol);
+    void framKVXFerienHotelsgrdDetailsClickCell(int ARow, int ACol);
+    void framKVXAutoReisengrdDetailsClickCell(int ARow, int ACol);
+    void grdCharterMainClickCell(int ARow, int ACol);
+    void framKVXPauschalpbBuchenClick();
+    void framKVXNurHotelpbBuchenClick();
+    void framKVXAutopbBuchenClick();
+    void pbCharterBuchenClick();
+    // The party of the mask at this moment.
+    TMaskParty MaskParty() const;
+    void HandOver(const QString& Hsc, bool NewTab, int GroupTag, const QString& Caption);
+    // "In Druckliste" and "Druck / E-Mail".
+    void DruckListeClick(TResultArea area);
+    void pbDruckListeClick();
+    void DruckCenterClick();
+    // "Preisvergleich" / "<< Zurück" of a hotel tab.
+    void framKVXPauschalpbPreisvergleichClick();
+    void framKVXFerienHotelspbPreisvergleichClick();
+    void framKVXAutoReisenpbPreisvergleichClick();
+    void SearchByHotel(const TVembaList& Hotel);
+    // Fetches the trips of a hotel into its sub-items (the hotel selection's trip request); the
+    // print list takes all dates of several marked hotels through it. Empty: no dates are fetched.
+    std::function<void(TResultArea area, TVembaList& hotel)> TripFetch;
+
+    // ---- Mask behaviour, result tabs, date picker (search_frame_mask.cpp) ----
+    void pcDataChange();
+    void rbCharterOnewayClick();
+    void cmbAbflughafenExit();
+    void dfVonExit();
+    void dfBisExit();
+    void dfCharterVonExit();
+    void dfMaxChange(QLineEdit* Sender);
+    void sbKalVonClick();
+    void sbKalBisClick();
+    void sbKalCharterVonClick();
+    // Shows the date picker below Edit with Date; 1 with Date set when a day was chosen.
+    int ShowKalender(QLineEdit* Edit, QDate& Date);
+    void PlaceSearchButtons();
+    void ResizeTimerTimer();
+    void Autostart_SucheTimer();
 
     QTimer* Autostart_Suche = nullptr;
     QTimer* ResizeTimer = nullptr;
@@ -168,7 +218,14 @@ private:
     THotelGrid* HotelGrid(TResultArea area) const;
     void RegionClicked(TResultArea area, TRegionItem* item);
     void SortRequest(TSortTarget target, int column);
-    void PickDate(QLineEdit* field, QToolButton* button);
+    // Binds the offer buttons and rows and the mask behaviour; run once by the constructor.
+    void BindOffers();
+    void BindMask();
+    // The mask's part of the event filter; true when the event was consumed.
+    bool MaskEvent(QObject* watched, QEvent* event);
+    void DateRowClick(TResultArea area, int ARow);
+    void BuchenDate(TResultArea area);
+    void PreisvergleichClick(TResultArea area);
 
     THalvexHost& FHost;
     TSearchController FSearch;
@@ -177,4 +234,6 @@ private:
     QWidget* FMeasuredGrid = nullptr;
     int FMeasuredPageSize = 1;
     std::function<QDate()> FToday;
+    // A field's exit is running: the focus it moves back to a field leaves no further exit.
+    bool FInExit = false;
 };

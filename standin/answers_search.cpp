@@ -384,9 +384,10 @@ std::vector<TripOffer> TripsOf(const Hotel& h, const QDate& start)
             t.vnd = start.addDays(7 * k);
             t.tdc = 7 * weeks;
             t.ppc = h.ppc + 30 * k + (weeks == 2 ? h.ppc * 3 / 4 : 0);
-            // Every third offer has become dearer, every fifth cheaper, one is booked out.
+            // Every third offer has become dearer, every fifth cheaper; the answer codes by position:
+            // on request (3), bookable without operator message (5), a note to heed (6), booked out (7).
             t.checkedPpc = n % 3 == 2 ? t.ppc + 20 : n % 5 == 4 ? t.ppc - 15 : t.ppc;
-            t.rtc = n == 7 ? 8 : 1;
+            t.rtc = n == 3 ? 9 : n == 5 ? 2 : n == 6 ? 11 : n == 7 ? 8 : 1;
             trips.push_back(t);
         }
     }
@@ -585,8 +586,19 @@ std::optional<Reply> VerifyAnswer(const QByteArray& xml)
         body += QStringLiteral("<verify typ=\"%1\" hsc=\"%2\" rtc=\"%3\" toc=\"%4\" vnd=\"%5\" bsd=\"%6\" >\r\n")
                     .arg(typ, hsc, QString::number(t.rtc), QLatin1String(hotel->toc), Day(t.vnd),
                          Day(t.vnd.addDays(t.tdc)));
-        body += t.rtc == 1 ? QStringLiteral("<operatormsg mid=\"OK\">Das Angebot ist buchbar.</operatormsg>\r\n")
-                           : QStringLiteral("<operatormsg mid=\"XX\">Das Angebot ist leider ausgebucht.</operatormsg>\r\n");
+        switch (t.rtc) {
+        case 1: body += QStringLiteral("<operatormsg mid=\"OK\">Das Angebot ist buchbar.</operatormsg>\r\n"); break;
+        case 2: break;
+        case 9:
+            body += QStringLiteral("<operatormsg mid=\"RQ\">Das Angebot ist nur auf Anfrage beim Veranstalter "
+                                   "buchbar.</operatormsg>\r\n");
+            break;
+        case 11:
+            body += QStringLiteral("<operatormsg mid=\"HW\">Bitte beachten Sie: Zimmer mit Meerblick nur auf "
+                                   "Anfrage.</operatormsg>\r\n");
+            break;
+        default: body += QStringLiteral("<operatormsg mid=\"XX\">Das Angebot ist leider ausgebucht.</operatormsg>\r\n");
+        }
         if (hotel->types & kPauschal) {
             body += QStringLiteral("<times itc=\"2\">\r\n");
             body += QStringLiteral("<flight dir=\"out\" ahc=\"FRA\" zhc=\"%1\" dat=\"%2\" dep=\"06:10\" arr=\"09:05\" />\r\n")
@@ -600,8 +612,10 @@ std::optional<Reply> VerifyAnswer(const QByteArray& xml)
         body += QStringLiteral("<hotel htn=\"%1\" hon=\"%2\" zhn=\"%3\" zac=\"%4\" vpc=\"%5\" />\r\n")
                     .arg(QString::fromUtf8(hotel->htn), QString::fromUtf8(hotel->hon), QString::fromUtf8(a->zhn),
                          QLatin1String(hotel->zac), QLatin1String(hotel->vpc));
-        body += QStringLiteral("<info>\r\n<line id=\"1\">Alle Angaben ohne Gewähr.</line>\r\n"
-                               "<line id=\"2\">Reisepreis pro Person inkl. Flughafengebühren.</line>\r\n</info>\r\n");
+        // The offers on request and with a note carry their operator message only, no info block.
+        if (t.rtc != 9 && t.rtc != 11)
+            body += QStringLiteral("<info>\r\n<line id=\"1\">Alle Angaben ohne Gewähr.</line>\r\n"
+                                   "<line id=\"2\">Reisepreis pro Person inkl. Flughafengebühren.</line>\r\n</info>\r\n");
     } else if (hsc.startsWith(QLatin1Char('F'))) {
         const QStringList parts = hsc.mid(1).split(QLatin1Char('-'));
         const int index = parts.isEmpty() ? 0 : parts.at(0).toInt();
@@ -609,15 +623,22 @@ std::optional<Reply> VerifyAnswer(const QByteArray& xml)
             return AnswerAsAsked(xml, Reply::ServiceErrorDocument("205", "Das Angebot ist nicht mehr vorhanden."));
         const Flight& f = kFlights[index - 1];
         const int ppc = f.ppc + 15 * parts.at(2).toInt();
-        body += QStringLiteral("<verify typ=\"%1\" hsc=\"%2\" rtc=\"1\" toc=\"%3\" >\r\n").arg(typ, hsc, QLatin1String(f.toc));
-        body += QStringLiteral("<operatormsg mid=\"OK\">Der Flug ist buchbar.</operatormsg>\r\n");
+        // The third week's flights are on request, the fourth's booked out.
+        const int week = parts.at(2).toInt();
+        const int rtc = week == 2 ? 9 : week == 3 ? 5 : 1;
+        body += QStringLiteral("<verify typ=\"%1\" hsc=\"%2\" rtc=\"%3\" toc=\"%4\" >\r\n")
+                    .arg(typ, hsc, QString::number(rtc), QLatin1String(f.toc));
+        body += rtc == 1   ? QStringLiteral("<operatormsg mid=\"OK\">Der Flug ist buchbar.</operatormsg>\r\n")
+                : rtc == 9 ? QStringLiteral("<operatormsg mid=\"RQ\">Der Flug ist nur auf Anfrage buchbar.</operatormsg>\r\n")
+                           : QStringLiteral("<operatormsg mid=\"XX\">Der Flug ist leider ausgebucht.</operatormsg>\r\n");
         body += QStringLiteral("<price ppc=\"%1\" ttp=\"%2\" cur=\"EUR\" />\r\n").arg(ppc).arg(ppc * persons);
         body += QStringLiteral("<travellers itc=\"%1\">\r\n").arg(persons) + travellers + QStringLiteral("</travellers>\r\n");
         body += QStringLiteral("<charter toc=\"%1\" zhc=\"%2\" >\r\n").arg(QLatin1String(f.toc), QLatin1String(f.zhc));
         body += QStringLiteral("<trip id=\"1\" ahc=\"%1\" zhc=\"%2\" ccr=\"%3\" ccd=\"%4\" />\r\n")
                     .arg(parts.at(1), QLatin1String(f.zhc), QLatin1String(f.ccr), QLatin1String(f.ccd));
         body += QStringLiteral("</charter>\r\n");
-        body += QStringLiteral("<info>\r\n<line id=\"1\">Freigepäck 20 kg pro Person.</line>\r\n</info>\r\n");
+        if (rtc == 1)
+            body += QStringLiteral("<info>\r\n<line id=\"1\">Freigepäck 20 kg pro Person.</line>\r\n</info>\r\n");
     } else {
         return AnswerAsAsked(xml, Reply::ServiceErrorDocument("205", "Das Angebot ist nicht mehr vorhanden."));
     }

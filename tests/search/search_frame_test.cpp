@@ -22,13 +22,7 @@ protected:
     void SetUp() override
     {
         SearchEnvironment::SetUp();
-        frame = std::make_unique<TframKVX>(nullptr, host);
-        frame->SetClock([] { return QDate(2026, 6, 1); });
-        frame->resize(1024, 720);
-        frame->show();
-        frame->Init();
-        frame->Autostart_Suche->stop();
-        QTest::qWait(1);
+        frame = ShownSearchFrame(host);
     }
     void TearDown() override
     {
@@ -188,9 +182,13 @@ TEST_F(SearchFrame, HeaderClicksSortThroughTheService)
 TEST_F(SearchFrame, CharterFlightsPageAndSortLocally)
 {
     frame->pcData->setCurrentWidget(frame->tscharter);
-    EXPECT_TRUE(frame->panCharterSuche->isVisible());
+    // Neither trip kind is chosen yet: the two-way fields show.
+    EXPECT_TRUE(frame->panStdAbflug->isVisible());
+    EXPECT_FALSE(frame->panCharterSuche->isVisible());
     EXPECT_FALSE(frame->panStdSuche->isVisible());
-    frame->rbCharterOneway->setChecked(true);
+    QTest::mouseClick(frame->rbCharterOneway, Qt::LeftButton);
+    EXPECT_TRUE(frame->panCharterSuche->isVisible());
+    EXPECT_FALSE(frame->panStdAbflug->isVisible());
     Search();
     const std::vector<QByteArray> docs = SearchDocuments();
     ASSERT_EQ(docs.size(), 2u);
@@ -252,6 +250,9 @@ TEST_F(SearchFrame, NoOffersNamesTheTravelType)
     QTest::keyClicks(frame->cmbVA->lineEdit(), QStringLiteral("ALD"));
     QTest::keyClicks(frame->dfZielflughafen, QStringLiteral("XXX"));
     frame->pcData->setCurrentWidget(frame->tsFerienhotels);
+    // The empty tab searched by itself when it was shown.
+    ASSERT_EQ(MessageBox::ShownTexts().size(), 1);
+    MessageBox::ClearShown();
     Search();
     ASSERT_EQ(MessageBox::ShownTexts().size(), 1);
     EXPECT_EQ(MessageBox::ShownTexts().first(), NoOffersText(QStringLiteral("Ferienhotels")));

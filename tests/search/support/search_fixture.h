@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -17,12 +18,17 @@ public:
     THalvexSession& Session() override { return session; }
     QWidget* HostWindow() override { return window; }
     void OpenBuchung(const THalvexFillQVDParams&) override {}
-    void OpenAngebot(const THalvexFillQVDParams&, bool, const QString&, int) override {}
+    void OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString&, int Tag) override
+    {
+        calls << QStringLiteral("OpenAngebot %1 %2 %3 epc=%4 ka1=%5").arg(Params.Hsc).arg(NewTab).arg(Tag).arg(Params.Epc,
+                                                                                                          Params.Ka1);
+    }
     void SyncKombiTabs(QWidget*, const QString&, const QString&) override {}
     void ShowKVXD() override {}
 
     THalvexSession session;
     QWidget* window = nullptr;
+    QStringList calls;   // the entry points called
 };
 
 class SearchEnvironment : public ::testing::Test {
@@ -38,6 +44,11 @@ protected:
     std::unique_ptr<THalvexServer> savedServer;
     int savedPageSize = 0;
 };
+
+class TframKVX;
+// A search frame on the host as the tests use it: 1024 x 720, shown, set up, its first search
+// timer stopped, "today" the 1st of June 2026.
+std::unique_ptr<TframKVX> ShownSearchFrame(THalvexHost& host);
 
 // Value of attribute name of the first <element ...> in xml; empty when absent.
 QByteArray Attribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name);
