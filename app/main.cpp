@@ -8,11 +8,14 @@
 #include "booking/bookings_list_frame.h"
 #include "booking/qvd_paging_form.h"
 #include "ui/exception_guard.h"
+#include "search/price_check.h"
 #include "search/search_frame.h"
 #include "shell/automation_server.h"
 #include "shell/automation_switches.h"
 #include "shell/frame_factory.h"
+#include "shell/info_window.h"
 #include "shell/main_window.h"
+#include "shell/wait_form.h"
 #include "ui/program_icon.h"
 
 int main(int argc, char** argv) {
@@ -45,7 +48,25 @@ int main(int argc, char** argv) {
         TQVDPrint print;
         print.PrintBestaetigung(response, session, parent);
     };
+    // The wait window of long requests, shown and painted before the request and gone however it ends.
+    auto waitWindow = [](QWidget* parent) -> std::shared_ptr<void> {
+        return std::make_shared<TWaitFormGuard>(parent ? parent->window() : nullptr);
+    };
+    followUps.WaitWindow = waitWindow;
     SetQVDFollowUps(std::move(followUps));
+
+    // The price check's windows: the information window with the operator's remarks, the wait window.
+    TPriceCheckWindows checkWindows;
+    checkWindows.ShowInfo = [](const TVembaVerifyResponse& answer, bool flightHotel) {
+        if (frmInfo)
+            frmInfo->ShowInfo(&answer, flightHotel);
+    };
+    checkWindows.CloseInfo = [] {
+        if (frmInfo && frmInfo->isVisible())
+            frmInfo->close();
+    };
+    checkWindows.WaitWindow = waitWindow;
+    SetPriceCheckWindows(std::move(checkWindows));
 
     TfrmKVXMain window(QCoreApplication::arguments());
     if (!window.FormCreate())
