@@ -1,6 +1,10 @@
 #include "search_fixture.h"
 
+#include <QPushButton>
+#include <QTest>
+
 #include "platform/message_box.h"
+#include "search/search_frame.h"
 #include "standin/default_answers.h"
 #include "xmlclient/hotel_ratings.h"
 #include "xmlclient/search_requests.h"
@@ -57,4 +61,28 @@ std::vector<QByteArray> SearchEnvironment::SearchDocuments() const
 QByteArray Attribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name)
 {
     return standin::ElementAttribute(xml, element, name);
+}
+
+std::unique_ptr<TframKVX> ShownFrame(THalvexHost& host, QSize size)
+{
+    auto frame = std::make_unique<TframKVX>(nullptr, host);
+    frame->SetClock([] { return QDate(2026, 6, 1); });
+    frame->resize(size);
+    frame->show();
+    frame->Init();
+    frame->Autostart_Suche->stop();
+    QTest::qWait(1);
+    return frame;
+}
+
+void SearchFrameEnvironment::TearDown()
+{
+    frame.reset();
+    SearchEnvironment::TearDown();
+}
+
+void SearchFrameEnvironment::Search()
+{
+    server.ClearRequests();
+    QTest::mouseClick(frame->pbSuchen, Qt::LeftButton);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QSize>
 #include <QWidget>
 #include <memory>
 
@@ -37,6 +38,21 @@ protected:
     FakeHost host;
     std::unique_ptr<THalvexServer> savedServer;
     int savedPageSize = 0;
+};
+
+class TframKVX;
+// A search frame of host, shown at size, set up as after sign-on on 1 June 2026, its first search
+// not started.
+std::unique_ptr<TframKVX> ShownFrame(THalvexHost& host, QSize size);
+
+// A search environment with a shown frame (made by the test's SetUp).
+class SearchFrameEnvironment : public SearchEnvironment {
+protected:
+    void TearDown() override;
+    // "Suchen" pressed with the stand-in's request log emptied first.
+    void Search();
+
+    std::unique_ptr<TframKVX> frame;
 };
 
 // Value of attribute name of the first <element ...> in xml; empty when absent.
