@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "search/flexduo_page.h"
 #include "search/search_frame.h"
+#include "tests/support/grid_click.h"
 #include "support/search_fixture.h"
 
 namespace {
@@ -52,10 +53,6 @@ protected:
         Search();
     }
     QString Label(const char* name) const { return frame->findChild<QLabel*>(QLatin1String(name))->text(); }
-    static void ClickRow(THalvexGrid* grid, int row, int col = 1)
-    {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row - 1, col)).center());
-    }
     TRegionItem* Region(const QString& text) const
     {
         for (int i = 0; i < frame->grdFlexduoRegion->topLevelItemCount(); ++i)
@@ -111,7 +108,7 @@ TEST_F(FlexduoTab, RegionClickAsksBothLegsAndTheHotelsThenTheHotelStepMaps)
 TEST_F(FlexduoTab, TheCheckedOffersAreHandedOverAfterPagingAndSorting)
 {
     ASSERT_TRUE(frame->grdFlexduoMain->OfferAt(1));
-    ClickRow(frame->grdFlexduoMain, 1);
+    ClickCell(frame->grdFlexduoMain, 1);
     const QString outbound = frame->grdFlexduoMain->OfferAt(1)->Hsc;
     EXPECT_EQ(Label("lbFlexduoCharterStatus"), QStringLiteral("Buchbar"));
     EXPECT_EQ(Label("lbFlexduoPreis"), frame->grdFlexduoMain->Cells(10, 1));
@@ -127,13 +124,13 @@ TEST_F(FlexduoTab, TheCheckedOffersAreHandedOverAfterPagingAndSorting)
     EXPECT_FALSE(frame->pcFlexduo->isTabVisible(frame->pcFlexduo->indexOf(frame->Flexduo->tsFlexduoUebernameQVD)));
 
     ASSERT_TRUE(frame->grdFlexduoMainRueck->OfferAt(1));
-    ClickRow(frame->grdFlexduoMainRueck, 1);
+    ClickCell(frame->grdFlexduoMainRueck, 1);
     const QString back = frame->grdFlexduoMainRueck->OfferAt(1)->Hsc;
     EXPECT_EQ(Label("lbFlexduoCharterStatusRueck"), QStringLiteral("Buchbar"));
 
     frame->pcFlexduo->setCurrentWidget(frame->tsFlexduoHotel);
     ASSERT_TRUE(frame->grdFlexduoHotelDetails->HasObject(0, 1));
-    ClickRow(frame->grdFlexduoHotelDetails, 1);
+    ClickCell(frame->grdFlexduoHotelDetails, 1);
     EXPECT_EQ(Label("lbFlexduoHotelStatus"), QStringLiteral("Buchbar"));
     EXPECT_EQ(Label("lbFlexduoHotel"), frame->grdFlexduoHotel->Cells(1, frame->grdFlexduoHotel->Row()));
 
@@ -181,7 +178,7 @@ TEST_F(FlexduoTab, StepsAndTripKind)
     QWidget* back = frame->findChild<QWidget*>(QStringLiteral("FlexduoMainRueck"));
     EXPECT_TRUE(back->isVisible());
 
-    ClickRow(frame->grdFlexduoMain, 1);
+    ClickCell(frame->grdFlexduoMain, 1);
     EXPECT_NE(Label("lbFlexduoAbflug"), QStringLiteral("-"));
     // Two-way: the labels and totals start again, and the return grid makes room.
     QTest::mouseClick(frame->rbHinRueck, Qt::LeftButton);
