@@ -49,8 +49,6 @@ public:
     // "Leeren": every summary label "-" and nothing chosen.
     void ClearSummary();
 
-    const TFlexduoSummary& Summary() const { return FSummary; }
-    const TKombiChoice& Choice() const { return FChoice; }
     TFlexduoSearch& Requests() { return FRequests; }
 
     QFrame* panFlexduoSumme = nullptr;

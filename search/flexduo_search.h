@@ -17,7 +17,7 @@ public:
     // mappingFile: the destination mapping beside the program.
     TFlexduoSearch(TSearchController& search, ISearchView& view, QString mappingFile, TTripTransport trips = {});
 
-    const QString& MappingFile() const { return FMappingFile; }
+    // The mapping file to read instead (tests bring their own).
     void SetMappingFile(const QString& path) { FMappingFile = path; }
 
     // The outbound leg of a region or area row: flights to its destination codes.

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "search/flexduo_rules.h"
+#include "search/paging.h"
 
 namespace {
 
@@ -137,6 +138,18 @@ TEST(FlexduoRules, FlightLabelsAndMaskDates)
     }
     EXPECT_EQ(WholeDays(QStringLiteral("04.06.2026"), QStringLiteral("12.06.2026")), QStringLiteral("8"));
     EXPECT_EQ(WholeDays(QStringLiteral("04.06.2026"), QStringLiteral("x")), QString());
+}
+
+TEST(FlexduoRules, EndOfTheFlightGrids)
+{
+    const struct {
+        int rcc, tmc, tsc;
+    } cases[] = {{250, 25, 226}, {40, 20, 21}, {41, 20, 41}, {0, 25, 1}, {40, 0, 40}, {40, -3, 40}, {300, 25, 226}};
+    for (const auto& c : cases) {
+        TNavigation nav{5, c.tmc, c.rcc};
+        EXPECT_EQ(CharterPageStart(nav, TPageMode::Last, std::min(c.rcc, kMaxSearchResults)), c.tsc)
+            << c.rcc << " " << c.tmc;
+    }
 }
 
 TEST(FlexduoRules, GroupIdIsUniqueAndNeverZero)
