@@ -15,7 +15,7 @@ QString FlightTyp(bool oneway)
 
 }  // namespace
 
-TFlexduoSearch::TFlexduoSearch(TSearchController& search, ISearchView& view, QString mappingFile, TTripTransport trips)
+TFlexduoSearch::TFlexduoSearch(TSearchController& search, ISearchView& view, QString mappingFile, TFlexduoTrips trips)
     : FSearch(search), FView(view), FMappingFile(std::move(mappingFile)), FTrips(std::move(trips))
 {
     if (!FTrips)

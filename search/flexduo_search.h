@@ -10,12 +10,12 @@
 #include "search/search_controller.h"
 
 // Sends one request record and returns the answer text (BuildSearchXML and GetHalvexXML).
-using TTripTransport = std::function<QString(const THalvexSearchParams&)>;
+using TFlexduoTrips = std::function<QString(const THalvexSearchParams&)>;
 
 class TFlexduoSearch {
 public:
     // mappingFile: the destination mapping beside the program.
-    TFlexduoSearch(TSearchController& search, ISearchView& view, QString mappingFile, TTripTransport trips = {});
+    TFlexduoSearch(TSearchController& search, ISearchView& view, QString mappingFile, TFlexduoTrips trips = {});
 
     // The mapping file to read instead (tests bring their own).
     void SetMappingFile(const QString& path) { FMappingFile = path; }
@@ -40,5 +40,5 @@ private:
     TSearchController& FSearch;
     ISearchView& FView;
     QString FMappingFile;
-    TTripTransport FTrips;
+    TFlexduoTrips FTrips;
 };
