@@ -162,6 +162,27 @@ TEST_F(FlexduoTab, TheCheckedOffersAreHandedOverAfterPagingAndSorting)
     EXPECT_NE(recording.opened[3].tag, recording.opened[0].tag);
 }
 
+TEST_F(FlexduoTab, AFailedRegionSearchKeepsTheOffersShown)
+{
+    TCharterGrid* grid = frame->grdFlexduoMain;
+    ASSERT_TRUE(grid->OfferAt(1));
+    const QString shown = grid->OfferAt(1)->Hsc;
+    const auto offers = frame->Suche().SucheFlexduoHin->Charters;
+    TRegionItem* turkey = Region(QStringLiteral("Türkei"));
+    ASSERT_TRUE(turkey);
+    server.Queue(standin::Reply::ServiceError("101", "Dienst nicht erreichbar"));
+    MessageBox::ClearShown();
+    QTest::mouseClick(frame->grdFlexduoRegion->viewport(), Qt::LeftButton, {},
+                      frame->grdFlexduoRegion->visualItemRect(turkey).center());
+    EXPECT_FALSE(MessageBox::ShownBoxes().isEmpty());
+    // The leg keeps the offers its grid shows, and they can still be checked.
+    EXPECT_EQ(frame->Suche().SucheFlexduoHin->Charters, offers);
+    ASSERT_TRUE(grid->OfferAt(1));
+    EXPECT_EQ(grid->OfferAt(1)->Hsc, shown);
+    ClickCell(grid, 1);
+    EXPECT_EQ(Label("lbFlexduoCharterStatus"), QStringLiteral("Buchbar"));
+}
+
 TEST_F(FlexduoTab, StepsAndTripKind)
 {
     QTabWidget* pc = frame->pcFlexduo;
