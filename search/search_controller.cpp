@@ -96,10 +96,14 @@ void TSearchController::Search(const TMaskState& mask, const TFragmentContext& c
     case TSearchPage::Flexduo:
         if (mask.FlexduoStep == TFlexduoStep::Flug) {
             RunFlexduoHin(mask.Oneway);
+            // With offers, the hotel step follows for region row 1 before the way back is asked.
+            if (FlexduoFlightsFound && SucheFlexduoHin->Charters && !SucheFlexduoHin->Charters->IsEmpty())
+                FlexduoFlightsFound();
             if (mask.Oneway)
                 RunFlexduoRueck(mask.Bis);
+        } else if (mask.FlexduoStep == TFlexduoStep::Hotel && FlexduoHotelSearch) {
+            FlexduoHotelSearch();
         }
-        // The search of the hotel step belongs to the flight-hotel hotel search.
         break;
     }
 }
@@ -316,7 +320,6 @@ void TSearchController::RunFlexduoHin(bool oneway)
     const QString typ = oneway ? kOnewayTyp : kFlightTyp;
     FlightRegions(TResultArea::FlexduoHin, *SucheFlexduoHin, typ, TRegionSortKey::Flexduo);
     RunFlightLeg(TResultArea::FlexduoHin, typ);
-    // With offers, the hotel step of the flight-hotel page follows for region row 1.
 }
 
 void TSearchController::RunFlexduoRueck(const QString& bis)

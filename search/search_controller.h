@@ -88,6 +88,11 @@ public:
     TVembaSearch* HotelSearch(TResultArea area) const;
     TVembaSearchBase* SearchOf(TResultArea area) const;
 
+    // The flight-hotel steps the search of that page hands on to: the hotel step after outbound
+    // offers were found, and the search of the hotel step.
+    std::function<void()> FlexduoFlightsFound;
+    std::function<void()> FlexduoHotelSearch;
+
     THalvexSearchParams FSearchParams;
     std::unique_ptr<TVembaSearch> SuchePauschal;
     TRegionSortParams FRegionSortPauschal;

@@ -22,6 +22,8 @@
 #include "platform/message_box.h"
 #include "search/hotel_selection.h"
 #include "search/trip_request.h"
+#include "search/flexduo_page.h"
+#include "search/flexduo_rules.h"
 #include "shell/wait_cursor.h"
 #include "shell/web_browser.h"
 #include "shell/web_pane.h"
@@ -249,6 +251,7 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
         hover->WatchPanel(panel);
 
     ConnectGuarded(pcData, &QTabWidget::currentChanged, this, &TframKVX::pcDataChange);
+    Flexduo = new TFlexduoPage(*this, host, FSearch, MappingFilePath(QCoreApplication::applicationFilePath()));
     ConnectGuarded(pbSuchen, &QPushButton::clicked, this, &TframKVX::pbSuchenClick);
     ConnectGuarded(pbLeeren, &QPushButton::clicked, this, &TframKVX::pbLeerenClick);
     BindOffers();
@@ -479,11 +482,12 @@ QWidget* TframKVX::BuildFlexduoPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsFlexduo"));
-    auto* layout = new QVBoxLayout(page);
+    // The steps, with the summary of the combination beside them.
+    auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
     pcFlexduo = new QTabWidget(page);
     pcFlexduo->setObjectName(QStringLiteral("pcFlexduo"));
-    layout->addWidget(pcFlexduo);
+    layout->addWidget(pcFlexduo, 1);
 
     tsFlexduoFlug = new QWidget;
     tsFlexduoFlug->setObjectName(QStringLiteral("tsFlexduoFlug"));
@@ -492,21 +496,34 @@ QWidget* TframKVX::BuildFlexduoPage()
     auto* split = new QSplitter(Qt::Horizontal, tsFlexduoFlug);
     grdFlexduoRegion = new TRegionTree(QStringLiteral("grdFlexduoRegion"), split);
     auto* legs = new QWidget(split);
-    auto* legsLayout = new QVBoxLayout(legs);
+    auto* legsLayout = new QHBoxLayout(legs);
     legsLayout->setContentsMargins(0, 0, 0, 0);
-    legsLayout->setSpacing(2);
-    legsLayout->addWidget(CaptionPanel("sPanel4", QStringLiteral("Hinflug"), legs));
-    grdFlexduoMain = new TCharterGrid(QStringLiteral("grdFlexduoMain"), FlexduoHeaders(QStringLiteral("Hinreise")), legs);
-    legsLayout->addWidget(grdFlexduoMain, 1);
-    FlexduoNavigationPanel = new TNavigationPanel(QStringLiteral("FlexduoNavigationPanel"), QStringLiteral("pbFlexduo"), legs);
-    legsLayout->addWidget(FlexduoNavigationPanel);
-    legsLayout->addWidget(CaptionPanel("sPanel5", QStringLiteral("Rückflug (Oneway)"), legs));
+    legsLayout->setSpacing(4);
+    // Outbound and return leg side by side; a two-way flight needs the outbound grid only.
+    auto leg = [legs](const char* name) {
+        auto* panel = new QFrame(legs);
+        panel->setObjectName(QLatin1String(name));
+        auto* l = new QVBoxLayout(panel);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
+        return panel;
+    };
+    QFrame* sPanel2 = leg("sPanel2");
+    sPanel2->layout()->addWidget(CaptionPanel("sPanel4", QStringLiteral("Hinflug"), sPanel2));
+    grdFlexduoMain = new TCharterGrid(QStringLiteral("grdFlexduoMain"), FlexduoHeaders(QStringLiteral("Hinreise")), sPanel2);
+    sPanel2->layout()->addWidget(grdFlexduoMain);
+    FlexduoNavigationPanel = new TNavigationPanel(QStringLiteral("FlexduoNavigationPanel"), QStringLiteral("pbFlexduo"), sPanel2);
+    sPanel2->layout()->addWidget(FlexduoNavigationPanel);
+    QFrame* back = leg("FlexduoMainRueck");
+    back->layout()->addWidget(CaptionPanel("sPanel5", QStringLiteral("Rückflug (Oneway)"), back));
     grdFlexduoMainRueck =
-        new TCharterGrid(QStringLiteral("grdFlexduoMainRueck"), FlexduoHeaders(QStringLiteral("Rückreise")), legs);
-    legsLayout->addWidget(grdFlexduoMainRueck, 1);
+        new TCharterGrid(QStringLiteral("grdFlexduoMainRueck"), FlexduoHeaders(QStringLiteral("Rückreise")), back);
+    back->layout()->addWidget(grdFlexduoMainRueck);
     FlexduoNavigationRueckPanel =
-        new TNavigationPanel(QStringLiteral("FlexduoNavigationRueckPanel"), QStringLiteral("pbFlexduoRueck"), legs);
-    legsLayout->addWidget(FlexduoNavigationRueckPanel);
+        new TNavigationPanel(QStringLiteral("FlexduoNavigationRueckPanel"), QStringLiteral("pbFlexduoRueck"), back);
+    back->layout()->addWidget(FlexduoNavigationRueckPanel);
+    legsLayout->addWidget(sPanel2, 1);
+    legsLayout->addWidget(back, 1);
     split->addWidget(grdFlexduoRegion);
     split->addWidget(legs);
     split->setStretchFactor(1, 1);
@@ -543,10 +560,6 @@ QWidget* TframKVX::BuildFlexduoPage()
     ConnectGuarded(FlexduoNavigationRueckPanel, &TNavigationPanel::Page, this, [this](TPageMode mode) {
         TWaitCursor wait;
         FSearch.PageCharter(TResultArea::FlexduoRueck, mode);
-    });
-    ConnectGuarded(FlexduoHotelNavigationPanel, &TNavigationPanel::Page, this, [this](TPageMode mode) {
-        TWaitCursor wait;
-        FSearch.PageHotels(TResultArea::FlexduoHotel, mode);
     });
     return page;
 }
@@ -684,6 +697,7 @@ void TframKVX::pbLeerenClick()
     grdCharterRegion->ClearSortMark();
     grdFlexduoRegion->ClearSortMark();
     grdFlexduoHotel->ClearSortMark();
+    Flexduo->ClearSummary();
 }
 
 void TframKVX::cmbVAExit(QWidget* field)
@@ -983,6 +997,10 @@ void TframKVX::RefreshHotelSelection()
 void TframKVX::HotelSelection(TResultArea area)
 {
     // The flight-hotel hotel step has a selection of its own.
+    if (area == TResultArea::FlexduoHotel) {
+        Flexduo->HotelSelectionChanged();
+        return;
+    }
     TframKVXData* frame = ResultFrame(area);
     if (!frame)
         return;
@@ -1004,6 +1022,26 @@ void TframKVX::HotelSelection(TResultArea area)
             FetchTripsAutoreisen(hotel, search, chain);
     };
     SelectHotel(page);
+}
+
+void TframKVX::FlexduoHotelStep(int Row)
+{
+    Flexduo->FlexduoHotelStep(static_cast<TRegionItem*>(grdFlexduoRegion->topLevelItem(Row - 1)));
+}
+
+void TframKVX::RunFlexduoHotel()
+{
+    Flexduo->RunFlexduoHotel();
+}
+
+void TframKVX::FlexduoGesamtPreis()
+{
+    Flexduo->FlexduoGesamtPreis();
+}
+
+void TframKVX::FlexduoStartQVD()
+{
+    Flexduo->FlexduoStartQVD();
 }
 
 void TframKVX::Information(const QString& text)

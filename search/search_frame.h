@@ -25,6 +25,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TWebPane;
+class TFlexduoPage;
 
 class TframKVX : public TSearchFrameBase, public ISearchView {
     Q_OBJECT
@@ -55,6 +56,13 @@ public:
     void SetClock(std::function<QDate()> today) { FToday = std::move(today); }
 
     TSearchController& Suche() { return FSearch; }
+
+    // The flight-hotel combination of the tab "NEU!  Flug-Hotel-Mix".
+    TFlexduoPage* Flexduo = nullptr;
+    void FlexduoHotelStep(int Row);
+    void RunFlexduoHotel();
+    void FlexduoGesamtPreis();
+    void FlexduoStartQVD();
     // The search objects the main window saves a search from.
     TVembaSearch* SuchePauschal() const { return FSearch.SuchePauschal.get(); }
     TVembaCharterSearch* SucheCharter() const { return FSearch.SucheCharter.get(); }
@@ -203,6 +211,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TFlexduoPage;
     void BuildMask();
     QWidget* BuildCharterPage();
     QWidget* BuildFlexduoPage();

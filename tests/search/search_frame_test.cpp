@@ -17,28 +17,16 @@
 
 namespace {
 
-class SearchFrame : public SearchEnvironment {
+class SearchFrame : public SearchFrameEnvironment {
 protected:
     void SetUp() override
     {
         SearchEnvironment::SetUp();
-        frame = ShownSearchFrame(host);
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        SearchEnvironment::TearDown();
-    }
-
-    void Search()
-    {
-        server.ClearRequests();
-        QTest::mouseClick(frame->pbSuchen, Qt::LeftButton);
+        frame = ShownFrame(host, QSize(1024, 720));
     }
     int Requests() const { return int(server.Requests().size()); }
     QByteArray LastDocument() const { return server.LastRequest().XmlDocument(); }
 
-    std::unique_ptr<TframKVX> frame;
 };
 
 TEST_F(SearchFrame, TypedMaskGoesIntoTheRequests)
@@ -329,8 +317,12 @@ TEST_F(SearchFrame, FlightHotelReturnLegAsksTheWayBack)
     frame->dfZielflughafen->setText(QStringLiteral("PMI"));
     Search();
     const std::vector<QByteArray> docs = SearchDocuments();
-    ASSERT_EQ(docs.size(), 4u);
-    const QByteArray& back = docs[3];
+    // Outbound region and detail, the hotel step for region row 1 with the first hotel's trips,
+    // then the way back.
+    ASSERT_EQ(docs.size(), 6u);
+    EXPECT_EQ(Attribute(docs[2], "search", "typ"), "hotelonly");
+    EXPECT_EQ(Attribute(docs[3], "navigation", "thc"), "20");
+    const QByteArray& back = docs[5];
     EXPECT_EQ(Attribute(back, "search", "typ"), "oneway");
     EXPECT_EQ(Attribute(back, "home", "hmi"), "PMI");
     EXPECT_EQ(Attribute(back, "destination", "dsi"), "FRA");

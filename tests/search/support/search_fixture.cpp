@@ -1,5 +1,6 @@
 #include "search_fixture.h"
 
+#include <QPushButton>
 #include <QTest>
 
 #include "platform/message_box.h"
@@ -64,12 +65,29 @@ QByteArray Attribute(const QByteArray& xml, const QByteArray& element, const QBy
 
 std::unique_ptr<TframKVX> ShownSearchFrame(THalvexHost& host)
 {
+    return ShownFrame(host, QSize(1024, 720));
+}
+
+std::unique_ptr<TframKVX> ShownFrame(THalvexHost& host, QSize size)
+{
     auto frame = std::make_unique<TframKVX>(nullptr, host);
     frame->SetClock([] { return QDate(2026, 6, 1); });
-    frame->resize(1024, 720);
+    frame->resize(size);
     frame->show();
     frame->Init();
     frame->Autostart_Suche->stop();
     QTest::qWait(1);
     return frame;
+}
+
+void SearchFrameEnvironment::TearDown()
+{
+    frame.reset();
+    SearchEnvironment::TearDown();
+}
+
+void SearchFrameEnvironment::Search()
+{
+    server.ClearRequests();
+    QTest::mouseClick(frame->pbSuchen, Qt::LeftButton);
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QSize>
 #include <QWidget>
 #include <memory>
 
@@ -49,6 +50,19 @@ class TframKVX;
 // A search frame on the host as the tests use it: 1024 x 720, shown, set up, its first search
 // timer stopped, "today" the 1st of June 2026.
 std::unique_ptr<TframKVX> ShownSearchFrame(THalvexHost& host);
+// A search frame of host, shown at size, set up as after sign-on on 1 June 2026, its first search
+// not started.
+std::unique_ptr<TframKVX> ShownFrame(THalvexHost& host, QSize size);
+
+// A search environment with a shown frame (made by the test's SetUp).
+class SearchFrameEnvironment : public SearchEnvironment {
+protected:
+    void TearDown() override;
+    // "Suchen" pressed with the stand-in's request log emptied first.
+    void Search();
+
+    std::unique_ptr<TframKVX> frame;
+};
 
 // Value of attribute name of the first <element ...> in xml; empty when absent.
 QByteArray Attribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name);
