@@ -252,6 +252,10 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
 
     ConnectGuarded(pcData, &QTabWidget::currentChanged, this, &TframKVX::pcDataChange);
     Flexduo = new TFlexduoPage(*this, host, FSearch, MappingFilePath(QCoreApplication::applicationFilePath()));
+    // The combination checks its offers as every other grid does.
+    Flexduo->CheckAngebot = [this](int serverType, THalvexGrid* grid, int statusCol, int totalCol) {
+        CheckAngebot(serverType, grid, statusCol, totalCol);
+    };
     ConnectGuarded(pbSuchen, &QPushButton::clicked, this, &TframKVX::pbSuchenClick);
     ConnectGuarded(pbLeeren, &QPushButton::clicked, this, &TframKVX::pbLeerenClick);
     BindOffers();
