@@ -266,8 +266,21 @@ TEST_F(SavedQueriesWindow, LoadingReplacesTheActiveTabsQuery)
             dialog->pbCancel->click();
         });
         Load(k);
+        WhenRequestListShows([](TfrmRequestList* dialog) {
+            dialog->flbRequests->setCurrentRow(1);
+            QTest::keyClick(dialog->flbRequests, Qt::Key_Escape);
+        });
+        Load(k);
         EXPECT_EQ(Loaded(k, sheet), QStringLiteral("<kreta/>"));
         EXPECT_EQ(NameOf(sheet), QStringLiteral("Kreta"));
+        // Enter in the list is the default button.
+        WhenRequestListShows([](TfrmRequestList* dialog) {
+            dialog->flbRequests->setFocus();
+            dialog->flbRequests->setCurrentRow(1);
+            QTest::keyClick(dialog->flbRequests, Qt::Key_Return);
+        });
+        Load(k);
+        EXPECT_EQ(Loaded(k, sheet), QStringLiteral("<mallorca \u00e9/>"));
     }
 }
 
