@@ -622,6 +622,9 @@ void TframKVX::LoadRequest(const QString& text)
             pcData->setCurrentWidget(page);
         }
         ShowPanelsForPage();
+        // The search below measures its page size on the mask as it is now shown.
+        if (layout())
+            layout()->activate();
     }
     if (saved.Oneway) {
         // A click runs the trip-kind switch as the user's click would.

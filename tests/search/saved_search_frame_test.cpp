@@ -27,7 +27,11 @@ protected:
         frame->Autostart_Suche->stop();
         // The page size follows the laid-out grids: both frames search at the same size.
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        QTest::qWait(20);
+        // Each page laid out once, as a user's frame has been by the time a query is saved.
+        for (QWidget* page : {frame->tscharter, frame->tsPauschal}) {
+            frame->pcData->setCurrentWidget(page);
+            QTest::qWait(20);
+        }
         return frame;
     }
 
@@ -118,6 +122,7 @@ TEST_F(SavedSearchFrame, ASavedSearchOfEveryTravelTypeRunsTheSameRequests)
         auto first = NewFrame();
         first->pcData->setCurrentWidget(o.page(*first));
         o.fill(*first);
+        QTest::qWait(20);
         server.ClearRequests();
         first->pbSuchenClick();
         const std::vector<QByteArray> sent = Bodies();
@@ -138,6 +143,7 @@ TEST_F(SavedSearchFrame, ASavedSearchOfEveryTravelTypeRunsTheSameRequests)
         if (QLatin1String(o.typ) == QLatin1String("charter"))
             second->rbCharterOneway->setChecked(true);
         const QString vonBefore = second->dfVon->text();
+        QTest::qWait(20);
 
         server.ClearRequests();
         second->LoadRequest(saved);
