@@ -879,6 +879,12 @@ void TframQVD::LoadRequest(const QString& SavedText, const THalvexHeader& Header
     dfAktion->setFocus(Qt::OtherFocusReason);
 }
 
+QString TframQVD::SavedRequestText() {
+    if (!Request)
+        BuildRequest();
+    return Request ? Request->GetXml() : QString();
+}
+
 // ---- Copies of a flight-hotel group ----
 
 void TframQVD::SetFieldText(const QString& FieldName, const QString& Text) {

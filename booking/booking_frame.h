@@ -57,6 +57,7 @@ public:
     void FillFromAngebot(const THalvexFillQVDParams& Params) override;
     void SendFillRequest(const QString& RequestText) override;
     void LoadRequest(const QString& SavedText, const THalvexHeader& Header) override;
+    QString SavedRequestText() override;
 
     QString ActionCode() const override;
     void SetCallcenterAgent(const QString& expedient) override;

@@ -30,6 +30,7 @@
 #include "xmlclient/halvex_server.h"
 #include "xmlclient/hotel_ratings.h"
 #include "xmlclient/vocabulary.h"
+#include "search/saved_search.h"
 
 namespace {
 
@@ -634,9 +635,87 @@ void TframKVX::LoadVeranstalter()
     cmbVA->addItems(codes);
 }
 
+namespace {
+
+// Combo boxes take a value as their text; a list box without that item shows none.
+void SetComboText(QComboBox* combo, const QString& text)
+{
+    combo->setCurrentIndex(combo->findText(text));
+    if (combo->isEditable())
+        combo->setEditText(text);
+}
+
+}  // namespace
+
 void TframKVX::LoadRequest(const QString& text)
 {
-    Q_UNUSED(text);
+    const TSavedSearch saved = ParseSavedSearch(text);
+    if (saved.Page) {
+        QWidget* page = *saved.Page == TSearchPage::Charter      ? tscharter
+                        : *saved.Page == TSearchPage::NurHotel   ? tsFerienhotels
+                        : *saved.Page == TSearchPage::Autoreisen ? tsAutoreisen
+                                                                 : tsPauschal;
+        // Directly, without the page-change handling; only the mask panels follow the page.
+        {
+            const QSignalBlocker blocker(pcData);
+            pcData->setCurrentWidget(page);
+        }
+        ShowPanelsForPage();
+        // The search below measures its page size on the mask as it is now shown.
+        if (layout())
+            layout()->activate();
+    }
+    if (saved.Oneway) {
+        // A click runs the trip-kind switch as the user's click would.
+        QRadioButton* kind = *saved.Oneway ? rbCharterOneway : rbHinRueck;
+        kind->click();
+    }
+
+    SetComboText(cmbVA, saved.VA);
+    dfPersonen->setText(saved.Personen);
+    const std::array<QComboBox*, 4> kinds = {cmbKind1, cmbKind2, cmbKind3, cmbKind4};
+    for (size_t i = 0; i < kinds.size(); ++i)
+        SetComboText(kinds[i], saved.Kind[i]);
+
+    if (saved.CharterFields) {
+        dfCharterVon->setText(saved.CharterVon);
+        dfCharterAbflug->setText(saved.CharterAbflug);
+        dfCharterZielflug->setText(saved.CharterZielflug);
+        dfCharterToleranz->setText(saved.CharterToleranz);
+    }
+    if (saved.StdFields) {
+        dfVon->setText(saved.Von);
+        dfBis->setText(saved.Bis);
+        dfMin->setText(saved.Min);
+        dfMax->setText(saved.Max);
+        SetComboText(cmbAbflughafen, saved.Abflughafen);
+        dfZielflughafen->setText(saved.Zielflughafen);
+    }
+    if (saved.HotelFields) {
+        SetComboText(cmbUnterkunft, saved.Unterkunft);
+        cmbVerpflegung->setCurrentIndex(saved.Verpflegung);
+        // A text without a term leaves no term of an earlier search behind.
+        dfSuchBegriff->setText(saved.SuchBegriff);
+        if (saved.SuchArt)
+            cmbSuchArt->setCurrentIndex(*saved.SuchArt);
+        dfPPab->setText(saved.PPab);
+        dfPPbis->setText(saved.PPbis);
+    }
+    pbSuchenClick();
+}
+
+QString TframKVX::SavedRequestText()
+{
+    QWidget* page = pcData->currentWidget();
+    const TVembaSearchBase* search = page == tsPauschal       ? static_cast<TVembaSearchBase*>(SuchePauschal())
+                                     : page == tscharter      ? static_cast<TVembaSearchBase*>(SucheCharter())
+                                     : page == tsFerienhotels ? SucheNurHotel()
+                                     : page == tsAutoreisen   ? SucheAutoreisen()
+                                                              : nullptr;
+    // A search object that never searched holds no search yet.
+    if (!search || search->Params.Typ.isEmpty())
+        return {};
+    return search->GetSearchXml();
 }
 
 void TframKVX::SetMaskDefaults()

@@ -36,9 +36,12 @@ public:
 
     void Init() override;
     void LoadVeranstalter() override;
-    // Applying a saved search belongs to the price comparison and saved searches.
+    // Applies a saved search text to the mask, on the page its search type asks for, and searches.
     void LoadRequest(const QString& text) override;
     void RefreshHotelSelection() override;
+    // The search element of the active page's last search; empty before one ran there and on the
+    // flight-hotel page.
+    QString SavedRequestText() override;
 
     void SetMaskDefaults();
     void ClearResults();

@@ -25,6 +25,9 @@ public:
     virtual void LoadRequest(const QString& text) = 0;
     // Runs the hotel selection of the visible result tab again (after a skin change).
     virtual void RefreshHotelSelection() {}
+    // The text a saved search keeps: the search element of the active travel type's last search;
+    // empty when that type has none.
+    virtual QString SavedRequestText() { return {}; }
 };
 
 // Base of the booking-mask frame of a booking tab.
@@ -36,6 +39,9 @@ public:
     virtual void LoadVeranstalter() = 0;
     // Rebuilds a request from a saved mask and sends it with the header.
     virtual void LoadRequest(const QString& savedText, const THalvexHeader& header) = 0;
+    // The text a saved booking query keeps: the mask content of the current request, built from the
+    // mask when there is none yet; empty when there is still none.
+    virtual QString SavedRequestText() { return {}; }
     // The call-centre agent field (dfCCMA).
     virtual void SetCallcenterAgent(const QString& expedient) = 0;
 

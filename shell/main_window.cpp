@@ -16,6 +16,7 @@
 
 #include "platform/errors.h"
 #include "ui/exception_guard.h"
+#include "ui/input_query.h"
 #include "ui/message_box.h"
 #include "platform/system_state.h"
 #include "platform/version_block.h"
@@ -26,6 +27,8 @@
 #include "shell/options_page.h"
 #include "shell/skin_manager.h"
 #include "shell/print_service.h"
+#include "shell/request_list.h"
+#include "shell/saved_queries.h"
 #include "shell/status_bar.h"
 #include "shell/user_management.h"
 #include "shell/whats_new.h"
@@ -59,8 +62,8 @@ const char* const kCloseQuestionText = "Möchten Sie HalvexPelora - Desktop wirk
 namespace {
 
 const QString kNewTabCaption = QStringLiteral("unbenannt");
-constexpr int kSearchKind = 0;
-constexpr int kBookingKind = 1;
+constexpr int kSearchKind = kSearchQueryKind;
+constexpr int kBookingKind = kBookingQueryKind;
 
 QWidget* NewPage(QTabWidget* pageControl, const QString& name, const QString& caption) {
     auto* page = new QWidget(pageControl);
@@ -224,6 +227,14 @@ void TfrmKVXMain::CreateTabMenus() {
     connect(AllesSchliessen1, &QAction::triggered, this, guarded(&TfrmKVXMain::AllesSchliessen1Click));
     connect(KVXNeu, &QAction::triggered, this, guarded(&TfrmKVXMain::KVXNeuClick));
     connect(Schlieen2, &QAction::triggered, this, guarded(&TfrmKVXMain::Schlieen2Click));
+    connect(QVDSpeichern, &QAction::triggered, this, guarded(&TfrmKVXMain::QVDSpeichernClick));
+    connect(QVDLaden, &QAction::triggered, this, guarded(&TfrmKVXMain::QVDLadenClick));
+    connect(Umbenennen2, &QAction::triggered, this, guarded(&TfrmKVXMain::Umbenennen2Click));
+    connect(QVDLschen, &QAction::triggered, this, guarded(&TfrmKVXMain::QVDLschenClick));
+    connect(KVXSpeichern, &QAction::triggered, this, guarded(&TfrmKVXMain::KVXSpeichernClick));
+    connect(KVXLaden, &QAction::triggered, this, guarded(&TfrmKVXMain::KVXLadenClick));
+    connect(Umbenennen1, &QAction::triggered, this, guarded(&TfrmKVXMain::Umbenennen1Click));
+    connect(KVXLschen, &QAction::triggered, this, guarded(&TfrmKVXMain::KVXLschenClick));
 
     // The menus open on a right click anywhere on the two tab controls.
     for (QTabWidget* pages : {pcKVXData, pcQVDData}) {
@@ -580,19 +591,17 @@ void TfrmKVXMain::CloseTab(QTabWidget* pageControl, QWidget* sheet, bool deleteF
                kind == kBookingKind);
 }
 
-void TfrmKVXMain::DeleteQueryFile(int kind, const QString& name) const {
-    const QDir folder(FUserDir + (kind == kBookingKind ? QStringLiteral("QVD") : QStringLiteral("KVX")));
-    // The name is the user's: it names a file in the folder, never a path elsewhere.
-    if (name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String("."))
-        return;
-    QFile::remove(folder.filePath(name));
+void TfrmKVXMain::DeleteQueryFile(int kind, const QString& name) {
+    const QString box = DeleteRequest(FUserDir, name, kind);
+    if (!box.isEmpty())
+        MessageBox::ShowError(box, this);
 }
 
-void TfrmKVXMain::CloseActiveTab(QTabWidget* pageControl, int kind) {
+void TfrmKVXMain::CloseActiveTab(QTabWidget* pageControl, int kind, bool deleteFile) {
     QWidget* sheet = pageControl->currentWidget();
     if (!sheet)
         return;
-    CloseTab(pageControl, sheet, false, kind);
+    CloseTab(pageControl, sheet, deleteFile, kind);
     try {
         delete sheet;
     } catch (...) {
@@ -617,6 +626,115 @@ void TfrmKVXMain::AllesSchliessen1Click() {
         CloseActiveTab(pcQVDData, kBookingKind);
     CloseActiveTab(pcQVDData, kBookingKind);
 }
+
+// ---- Saved queries ----
+
+QTabWidget* TfrmKVXMain::QueryPages(int kind) const { return kind == kBookingKind ? pcQVDData : pcKVXData; }
+
+QString TfrmKVXMain::SavedRequestTextOf(QWidget* sheet, int kind) {
+    if (kind == kBookingKind) {
+        TBookingFrameBase* frame = BookingFrameOf(sheet);
+        return frame ? frame->SavedRequestText() : QString();
+    }
+    TSearchFrameBase* frame = SearchFrameOf(sheet);
+    return frame ? frame->SavedRequestText() : QString();
+}
+
+namespace {
+
+void ShowNoQuery(QWidget* parent) {
+    MessageBox::ShowSystem(QApplication::applicationDisplayName(), QString::fromUtf8(kNoQueryText),
+                           MessageBox::System, parent);
+}
+
+}  // namespace
+
+void TfrmKVXMain::SaveQuery(int kind) {
+    QTabWidget* pages = QueryPages(kind);
+    QWidget* sheet = pages->currentWidget();
+    TFrameEntry* entry = FFrameList.EntryOfSheet(sheet);
+    if (!sheet || !entry)
+        return;
+    const QString text = SavedRequestTextOf(sheet, kind);
+    if (text.isEmpty()) {
+        ShowNoQuery(this);
+        return;
+    }
+    if (entry->QueryName().isEmpty()) {
+        QString name;
+        if (InputQuery::Ask(QString::fromUtf8(kQueryNameCaption), QString::fromUtf8(kQueryNamePrompt), name, false,
+                            this))
+            entry->SetQueryName(name);
+    }
+    if (entry->QueryName().isEmpty())
+        throw PlatformError(QString::fromUtf8(kind == kBookingKind ? kBookingNameMissingText : kSearchNameMissingText));
+    pages->setTabText(pages->indexOf(sheet), entry->QueryName());
+    SaveRequest(FUserDir, text, entry->QueryName(), kind);
+    if (kind == kBookingKind)
+        NewQVDTab();
+    else
+        NewKVXTab();
+}
+
+void TfrmKVXMain::LoadQuery(int kind) {
+    QString text;
+    QString name;
+    if (ShowRequestList(this, kind, FUserDir, text, name) != QDialog::Accepted)
+        return;
+    QTabWidget* pages = QueryPages(kind);
+    QWidget* sheet = pages->currentWidget();
+    TFrameEntry* entry = FFrameList.EntryOfSheet(sheet);
+    if (!sheet || !entry)
+        return;
+    entry->SetQueryName(name);
+    pages->setTabText(pages->indexOf(sheet), name);
+    if (kind == kBookingKind) {
+        if (TBookingFrameBase* frame = BookingFrameOf(sheet))
+            frame->LoadRequest(text, FHeader);
+    } else if (TSearchFrameBase* frame = SearchFrameOf(sheet)) {
+        frame->LoadRequest(text);
+    }
+}
+
+void TfrmKVXMain::RenameQuery(int kind) {
+    QTabWidget* pages = QueryPages(kind);
+    QWidget* sheet = pages->currentWidget();
+    TFrameEntry* entry = FFrameList.EntryOfSheet(sheet);
+    if (!sheet || !entry)
+        return;
+    if (SavedRequestTextOf(sheet, kind).isEmpty()) {
+        ShowNoQuery(this);
+        return;
+    }
+    QString name;
+    const char* caption = kind == kBookingKind ? kQueryNameCaption : kNewQueryNameCaption;
+    if (!InputQuery::Ask(QString::fromUtf8(caption), QString::fromUtf8(kQueryNamePrompt), name, false, this) ||
+        name.isEmpty())
+        return;
+    // A failed rename keeps the old name: the tab must not name another query's file.
+    const QString box = RenameRequest(FUserDir, entry->QueryName(), name, kind);
+    if (!box.isEmpty()) {
+        MessageBox::ShowError(box, this);
+        return;
+    }
+    entry->SetQueryName(name);
+    pages->setTabText(pages->indexOf(sheet), name);
+}
+
+void TfrmKVXMain::DeleteQuery(int kind) {
+    if (!MessageBox::AskInformation(QString::fromUtf8(kDeleteQuestionText), this))
+        return;
+    CloseActiveTab(QueryPages(kind), kind, true);
+}
+
+void TfrmKVXMain::QVDSpeichernClick() { SaveQuery(kBookingKind); }
+void TfrmKVXMain::KVXSpeichernClick() { SaveQuery(kSearchKind); }
+void TfrmKVXMain::QVDLadenClick() { LoadQuery(kBookingKind); }
+void TfrmKVXMain::KVXLadenClick() { LoadQuery(kSearchKind); }
+void TfrmKVXMain::Umbenennen2Click() { RenameQuery(kBookingKind); }
+void TfrmKVXMain::Umbenennen1Click() { RenameQuery(kSearchKind); }
+void TfrmKVXMain::QVDLschenClick() { DeleteQuery(kBookingKind); }
+void TfrmKVXMain::KVXLschenClick() { DeleteQuery(kSearchKind); }
 
 // ---- Pages ----
 

@@ -71,6 +71,15 @@ public:
     void Schlieen1Click();         // closes the active booking tab
     void Schlieen2Click();         // closes the active search tab
     void AllesSchliessen1Click();  // closes all booking tabs, one new empty one remains
+    // The saved queries of the two tab menus.
+    void QVDSpeichernClick();
+    void KVXSpeichernClick();
+    void QVDLadenClick();
+    void KVXLadenClick();
+    void Umbenennen2Click();       // booking tab
+    void Umbenennen1Click();       // search tab
+    void QVDLschenClick();
+    void KVXLschenClick();
     void MainLogOffBtnClick();
     void MainCloseBtnClick();
     void framBuchungen1pbStartClick();
@@ -201,8 +210,15 @@ private:
     QWidget* NewTab(QTabWidget* pageControl, const QString& prefix, bool booking);
     void CloseTab(QTabWidget* pageControl, QWidget* sheet, bool deleteFile, int kind);
     // Closes the active tab of the page control and frees its sheet; errors are swallowed.
-    void CloseActiveTab(QTabWidget* pageControl, int kind);
-    void DeleteQueryFile(int kind, const QString& name) const;
+    void CloseActiveTab(QTabWidget* pageControl, int kind, bool deleteFile = false);
+    void DeleteQueryFile(int kind, const QString& name);
+    // The saved-query actions on the active tab of a kind.
+    QTabWidget* QueryPages(int kind) const;
+    QString SavedRequestTextOf(QWidget* sheet, int kind);
+    void SaveQuery(int kind);
+    void LoadQuery(int kind);
+    void RenameQuery(int kind);
+    void DeleteQuery(int kind);
     // The sign-on after the login: status list, code lists, first tabs, certificate list.
     void LoadSession();
     void LoginFailed();

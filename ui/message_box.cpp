@@ -99,6 +99,10 @@ bool MessageBox::Confirm(const QString& text, QWidget* parent, const QString& ca
     return show(Confirmation, iconOf(Confirmation), caption, text, true, parent) == Yes;
 }
 
+bool MessageBox::AskInformation(const QString& text, QWidget* parent) {
+    return show(Information, iconOf(Information), captionOf(Information), text, true, parent) == Yes;
+}
+
 void MessageBox::ShowStandardError(const QString& text, QWidget* parent) {
     show(Error, iconOf(Error), QApplication::applicationDisplayName(), StandardErrorText(text), false, parent);
 }

@@ -22,6 +22,8 @@ public:
     static bool Confirm(const QString& text, QWidget* parent = nullptr);
     // The same with a caption of its own.
     static bool Confirm(const QString& text, QWidget* parent, const QString& caption);
+    // A question with Yes and No in the information style; true for Yes.
+    static bool AskInformation(const QString& text, QWidget* parent = nullptr);
     // The plain system box with a caption of its own, an icon of the kind and an OK button.
     // The standard error display of both programs: the text with a final full stop
     // (StandardErrorText), the application's title as caption, the error icon.

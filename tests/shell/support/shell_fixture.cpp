@@ -150,12 +150,12 @@ void ShellEnvironment::RefuseUsers(std::function<bool(const QByteArray&, const Q
     });
 }
 
-void WhenLoginDialogShows(std::function<void(TFLogIn*)> action) {
+void WhenModalShows(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action) {
     auto* timer = new QTimer(qApp);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, action] {
-        auto* dialog = qobject_cast<TFLogIn*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible()) {
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, wanted, action] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog && dialog->isVisible() && wanted(dialog)) {
             timer->stop();
             timer->deleteLater();
             action(dialog);
@@ -165,4 +165,9 @@ void WhenLoginDialogShows(std::function<void(TFLogIn*)> action) {
         }
     });
     timer->start(10);
+}
+
+void WhenLoginDialogShows(std::function<void(TFLogIn*)> action) {
+    WhenModalShows([](QWidget* w) { return qobject_cast<TFLogIn*>(w) != nullptr; },
+                   [action](QWidget* w) { action(qobject_cast<TFLogIn*>(w)); });
 }

@@ -21,11 +21,13 @@ public:
     void LoadVeranstalter() override;
     void LoadRequest(const QString& text) override { loadedRequest = text; }
     void RefreshHotelSelection() override { ++refreshCalls; }
+    QString SavedRequestText() override { return savedText; }
 
     int initCalls = 0;
     int refreshCalls = 0;
     QStringList operators;
     QString loadedRequest;
+    QString savedText;   // what a save of the tab writes; empty: no query
 };
 
 class FakeBookingFrame : public TBookingFrameBase {
@@ -34,6 +36,7 @@ public:
     void Init() override;
     void LoadVeranstalter() override;
     void LoadRequest(const QString& savedText, const THalvexHeader&) override { loadedRequest = savedText; }
+    QString SavedRequestText() override { return savedText; }
     void SetCallcenterAgent(const QString& expedient) override { agent = expedient; }
     void ShowBuchung(const THalvexFillQVDParams& p) override { calls << "ShowBuchung " + p.Bkc; }
     void FillFromAngebot(const THalvexFillQVDParams& p) override { calls << "FillFromAngebot " + p.Hsc; }
@@ -55,6 +58,7 @@ public:
     QStringList operators;
     QString agent;
     QString loadedRequest;
+    QString savedText;
 };
 
 class FakeBookingsList : public TBookingsListFrameBase {
@@ -94,6 +98,10 @@ protected:
     standin::Server server;
     QByteArray savedDataHome;
 };
+
+// Runs action on the first modal window that wanted accepts, as soon as it shows (from a timer, while
+// the window's own loop runs). Gives up after a few seconds.
+void WhenModalShows(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action);
 
 // Runs action on the login dialog as soon as it is shown modally (from a timer, while the dialog's
 // own loop runs). Gives up after a few seconds.
