@@ -148,6 +148,8 @@ void TframKVX::CheckAngebot(int ServerType, THalvexGrid* Grid, int StatusCol, in
     }
     Grid->SetCells(StatusCol, row, result.Status);
     Grid->SetCells(TotalCol, row, result.Total);
+    if (auto* flights = qobject_cast<TCharterGrid*>(Grid))
+        flights->KeepCheck(row);
 
     const TPriceCheckWindows& windows = PriceCheckWindows();
     if (trip) {
