@@ -74,7 +74,7 @@ TframKVXData::TframKVXData(const QString& name, QWidget* parent) : QFrame(parent
     const QStringList headers = {QString(), QStringLiteral("Reisedatum"), QStringLiteral("ab"), QStringLiteral("Flughafen"),
                                  QStringLiteral("Tage"), QStringLiteral("Preis"), QStringLiteral("Status"),
                                  QStringLiteral("Gesamt")};
-    const QList<int> widths = {25, 80, 40, 130, 40, 60, 150, 80};
+    const QList<int> widths = {25, 80, 40, 130, 40, 60, 150, 65};
     grdDetails->SetColCount(int(headers.size()));
     for (int c = 0; c < headers.size(); ++c) {
         grdDetails->SetCells(c, 0, headers.at(c));
