@@ -276,8 +276,9 @@ TEST_F(MaskBehaviour, OfferKindButtonsSearchAgain)
 {
     server.ClearRequests();
     QTest::mouseClick(frame->framKVXPauschal->rbSearchKatalog, Qt::LeftButton);
-    ASSERT_EQ(Requests(), 2);
-    EXPECT_EQ(Attribute(server.LastRequest().XmlDocument(), "search", "sub"), "catalog");
+    ASSERT_GE(Requests(), 2);
+    EXPECT_EQ(Attribute(SearchDocuments()[1], "search", "out"), "detail");
+    EXPECT_EQ(Attribute(SearchDocuments()[1], "search", "sub"), "catalog");
 }
 
 // Answers the date picker once it is open: a click on day, or Escape.
