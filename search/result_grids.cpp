@@ -1,5 +1,7 @@
 #include "search/result_grids.h"
 
+#include "search/price_check.h"
+
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -370,7 +372,8 @@ void THotelGrid::keyPressEvent(QKeyEvent* event)
 
 TCharterGrid::TCharterGrid(const QString& name, const QStringList& headers, QWidget* parent) : THalvexGrid(parent)
 {
-    SetUpGrid(*this, name, headers, {36, 84, 90, 88, 90, 80, 80, 58, 50, 56, 60});
+    // Status and total are wide enough for the longest availability caption and a four-digit total.
+    SetUpGrid(*this, name, headers, {36, 84, 90, 88, 90, 80, 80, 58, 50, 130, 80});
     // Eleven columns do not fit every window: the grid scrolls sideways rather than cut a date.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     horizontalHeader()->setStretchLastSection(true);
@@ -382,6 +385,7 @@ TCharterGrid::TCharterGrid(const QString& name, const QStringList& headers, QWid
 void TCharterGrid::Show(const TCharterPageView& page)
 {
     FPage = page;
+    FMarks.clear();
     // A new page shows in the order of the offer list.
     FSortColumn = -1;
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -391,7 +395,21 @@ void TCharterGrid::Show(const TCharterPageView& page)
 void TCharterGrid::ClearNonFixedRows()
 {
     FPage = {};
+    FMarks.clear();
     ClearNonFixed();
+}
+
+void TCharterGrid::KeepCheck(int row)
+{
+    const TVembaCharterEntry* entry = OfferAt(row);
+    for (TCharterRow& r : FPage.Rows) {
+        if (r.Entry.get() != entry || !entry)
+            continue;
+        for (int c : {8, 9, 10})
+            r.Texts[size_t(c)] = Cells(c, row);
+        if (const int* mark = Object<int>(8, row))
+            FMarks[entry] = *mark;
+    }
 }
 
 void TCharterGrid::SortRows(int column, bool ascending)
@@ -436,6 +454,12 @@ void TCharterGrid::Render()
                                                              : Qt::AlignLeft | Qt::AlignVCenter));
         }
         SetObject(0, i + 1, r.Entry);
+        const auto mark = FMarks.find(r.Entry.get());
+        if (mark != FMarks.end()) {
+            SetObject(8, i + 1, std::make_shared<int>(mark->second));
+            if (const std::optional<QColor> colour = PriceMarkColour(mark->second))
+                item(i, 8)->setForeground(*colour);
+        }
         if (chosen && r.Entry.get() == chosen)
             select = i + 1;
     }

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QTreeWidget>
 
+#include <map>
 #include <memory>
 
 #include "platform/halvex_grid.h"
@@ -90,10 +91,14 @@ public:
     // Orders the rows shown by a column's texts (numbers by value, dates by date); the limit row stays last.
     void SortRows(int column, bool ascending);
     void ClearNonFixedRows();
+    // Takes what the price check wrote into a row (price, status, total and the price mark) into the
+    // page, so that a new order of the rows keeps it.
+    void KeepCheck(int row);
 
 private:
     void Render();
     TCharterPageView FPage;
+    std::map<const TVembaCharterEntry*, int> FMarks;   // price marks of the rows of FPage
     int FSortColumn = -1;
     bool FAscending = true;
 };

@@ -1,5 +1,7 @@
 #include "search/result_rows.h"
 
+#include "search/price_check.h"
+
 #include <QDate>
 #include <QHash>
 
@@ -263,6 +265,12 @@ TCharterRow CharterRow(const std::shared_ptr<TVembaCharterList>& charters, int i
         row.Texts[7] = DurationText(e->Tdc);
     }
     row.Texts[8] = QString::number(e->Ppc);
+    // A checked offer shows its answer again.
+    if (e->Verify) {
+        const TCheckRowResult check = CheckRowResult(*e->Verify, QString());
+        row.Texts[9] = check.Status;
+        row.Texts[10] = check.Total;
+    }
     return row;
 }
 

@@ -212,6 +212,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The mask is laid out once, 20 ms after the last resize.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class TFlexduoPage;

@@ -284,6 +284,12 @@ void TframKVX::PlaceSearchButtons()
         panMainIn->layout()->activate();
 }
 
+void TframKVX::resizeEvent(QResizeEvent* event)
+{
+    TSearchFrameBase::resizeEvent(event);
+    ResizeTimer->start();
+}
+
 void TframKVX::ResizeTimerTimer()
 {
     ResizeTimer->stop();

@@ -106,7 +106,7 @@ void TframKVX::FillPersonen(TVembaPersonen* Personen)
 
 void TframKVX::CheckAngebot(int ServerType, THalvexGrid* Grid, int StatusCol, int TotalCol)
 {
-    const int row = Grid->Row();
+    const int row = Grid ? Grid->Row() : 0;
     if (row <= 0)
         return;
     TVembaTrip* trip = Grid->Object<TVembaTrip>(0, row);
@@ -148,6 +148,8 @@ void TframKVX::CheckAngebot(int ServerType, THalvexGrid* Grid, int StatusCol, in
     }
     Grid->SetCells(StatusCol, row, result.Status);
     Grid->SetCells(TotalCol, row, result.Total);
+    if (auto* flights = qobject_cast<TCharterGrid*>(Grid))
+        flights->KeepCheck(row);
 
     const TPriceCheckWindows& windows = PriceCheckWindows();
     if (trip) {

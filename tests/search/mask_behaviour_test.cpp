@@ -263,6 +263,22 @@ TEST_F(MaskBehaviour, FocusColourOfTheFields)
     EXPECT_EQ(frame->dfSuchBegriff->palette().color(QPalette::Base), QColor(255, 245, 155));
     Focus(frame->dfPPab);
     EXPECT_NE(frame->dfSuchBegriff->palette().color(QPalette::Base), QColor(255, 245, 155));
+
+    // The first click after entering selects the whole text, the next one places the caret.
+    frame->dfSuchBegriff->setText(QStringLiteral("Sol y Mar"));
+    QTest::mouseClick(frame->dfSuchBegriff, Qt::LeftButton, {}, QPoint(20, frame->dfSuchBegriff->height() / 2));
+    EXPECT_EQ(frame->dfSuchBegriff->selectedText(), QStringLiteral("Sol y Mar"));
+    QTest::mouseClick(frame->dfSuchBegriff, Qt::LeftButton, {}, QPoint(20, frame->dfSuchBegriff->height() / 2));
+    EXPECT_EQ(frame->dfSuchBegriff->selectedText(), QString());
+}
+
+TEST_F(MaskBehaviour, OfferKindButtonsSearchAgain)
+{
+    server.ClearRequests();
+    QTest::mouseClick(frame->framKVXPauschal->rbSearchKatalog, Qt::LeftButton);
+    ASSERT_GE(Requests(), 2);
+    EXPECT_EQ(Attribute(SearchDocuments()[1], "search", "out"), "detail");
+    EXPECT_EQ(Attribute(SearchDocuments()[1], "search", "sub"), "catalog");
 }
 
 // Answers the date picker once it is open: a click on day, or Escape.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -224,6 +225,37 @@ TEST_F(PriceCheckFrame, CharterRowShowsTheOperatorTextInTheMemo)
     ClickRow(grid, 1);
     EXPECT_EQ(Requests(), 1);
     EXPECT_EQ(host.calls, QStringList({QStringLiteral("OpenAngebot %1 1 0 epc=2 ka1=").arg(entry->Hsc)}));
+
+    // A row whose price changed keeps its texts and its colour when the rows are sorted, and its
+    // answer when the page comes back.
+    int changed = 0;
+    for (int r = 2; r < grid->RowCount() && !changed; ++r) {
+        ClickRow(grid, r);
+        if (const int* mark = grid->Object<int>(8, r); mark && *mark != 0)
+            changed = r;
+    }
+    ASSERT_GT(changed, 0);
+    TVembaCharterEntry* moved = grid->OfferAt(changed);
+    const QString status = grid->Cells(9, changed);
+    const QString total = grid->Cells(10, changed);
+    const QColor colour = grid->CellItem(8, changed)->foreground().color();
+    const int priceX = grid->columnViewportPosition(8) + 5;
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(priceX, 5));
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(priceX, 5));
+    int now = 0;
+    for (int r = 1; r < grid->RowCount(); ++r)
+        if (grid->OfferAt(r) == moved)
+            now = r;
+    ASSERT_GT(now, 0);
+    EXPECT_NE(now, changed);
+    EXPECT_EQ(grid->Cells(8, now), QString::number(moved->Ppc));
+    EXPECT_EQ(grid->Cells(9, now), status);
+    EXPECT_EQ(grid->Cells(10, now), total);
+    EXPECT_EQ(grid->CellItem(8, now)->foreground().color(), colour);
+    QTest::mouseClick(frame->panCharterNav->pbLast, Qt::LeftButton);
+    QTest::mouseClick(frame->panCharterNav->pbFirst, Qt::LeftButton);
+    EXPECT_EQ(grid->OfferAt(1), entry);
+    EXPECT_EQ(grid->Cells(9, 1), VerfuegbarkeitsText(entry->Verify->Verify->GetValue(QStringLiteral("rtc"))));
 }
 
 TEST_F(PriceCheckFrame, BuchenTakesTheCurrentRowOrNothing)
