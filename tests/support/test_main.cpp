@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include "platform/ini_file.h"
 
 #include "ui/message_box.h"
 
@@ -19,6 +23,12 @@ int main(int argc, char** argv) {
         qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
     }
     QApplication app(argc, argv);
+    // The program's settings file lies beside the program. ctest runs the cases of one test program
+    // as processes side by side, so each process gets a program folder of its own: one case's
+    // settings never meet another's.
+    if (home.isValid() && QDir(home.path()).mkpath(QStringLiteral("program")))
+        SetProgramFilePathForTests(
+            home.filePath(QStringLiteral("program/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     MessageBox::SetTestMode(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
