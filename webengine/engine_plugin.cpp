@@ -27,6 +27,8 @@ QWebEngineProfile* Profile()
         auto* p = new QWebEngineProfile(QCoreApplication::instance());
         p->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         p->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        // A page that loads never takes the focus from the field the user is typing in.
+        p->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
         return p;
     }();
     return profile;
