@@ -257,6 +257,8 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
     Flexduo->CheckAngebot = [this](int serverType, THalvexGrid* grid, int statusCol, int totalCol) {
         CheckAngebot(serverType, grid, statusCol, totalCol);
     };
+    // The print list fetches the dates of marked hotels as the hotel selection does.
+    TripFetch = [this](TResultArea area, TVembaList& hotel) { FetchTripsOfHotel(area, &hotel); };
     ConnectGuarded(pbSuchen, &QPushButton::clicked, this, &TframKVX::pbSuchenClick);
     ConnectGuarded(pbLeeren, &QPushButton::clicked, this, &TframKVX::pbLeerenClick);
     BindOffers();
@@ -1094,17 +1096,22 @@ void TframKVX::HotelSelection(TResultArea area)
     page.Pauschal = area == TResultArea::Pauschal;
     page.RestoresDate = area != TResultArea::NurHotel;
     page.Info = wbInfo;
-    page.FetchTrips = [this, area](TVembaList* hotel) {
-        const QString chain = ChainCode(cmbHotelChain->currentIndex(), FragmentContext().ChainCodes);
-        TVembaSearch& search = *FSearch.HotelSearch(area);
-        if (area == TResultArea::Pauschal)
-            FetchTripsPauschal(hotel, search, chain);
-        else if (area == TResultArea::NurHotel)
-            FetchTrips(hotel, search, chain);
-        else
-            FetchTripsAutoreisen(hotel, search, chain);
-    };
+    page.FetchTrips = [this, area](TVembaList* hotel) { FetchTripsOfHotel(area, hotel); };
     SelectHotel(page);
+}
+
+void TframKVX::FetchTripsOfHotel(TResultArea area, TVembaList* hotel)
+{
+    const TVembaSearch* search = FSearch.HotelSearch(area);
+    if (!search)
+        return;
+    const QString chain = ChainCode(cmbHotelChain->currentIndex(), FragmentContext().ChainCodes);
+    if (area == TResultArea::Pauschal)
+        FetchTripsPauschal(hotel, *search, chain);
+    else if (area == TResultArea::NurHotel)
+        FetchTrips(hotel, *search, chain);
+    else
+        FetchTripsAutoreisen(hotel, *search, chain);
 }
 
 void TframKVX::FlexduoHotelStep(int Row)

@@ -231,6 +231,8 @@ private:
     TCharterGrid* CharterGrid(TResultArea area) const;
     THotelGrid* HotelGrid(TResultArea area) const;
     void RegionClicked(TResultArea area, TRegionItem* item);
+    // The trip request of a hotel of a hotel tab, with the hotel chain of the mask.
+    void FetchTripsOfHotel(TResultArea area, TVembaList* hotel);
     void SortRequest(TSortTarget target, int column);
     // Binds the offer buttons and rows and the mask behaviour; run once by the constructor.
     void BindOffers();

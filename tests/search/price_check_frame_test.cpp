@@ -15,6 +15,7 @@
 
 #include "platform/message_box.h"
 #include "search/price_check.h"
+#include "search/print_list.h"
 #include "search/search_frame.h"
 #include "search/trips_druck_auswahl.h"
 #include "xmlclient/vocabulary.h"
@@ -296,6 +297,42 @@ TEST_F(PriceCheckFrame, PrintListButtons)
     ASSERT_NE(frame->FDruckliste, nullptr);
     ASSERT_EQ(frame->FDruckliste->Count(), 1);
     EXPECT_EQ(frame->FDruckliste->ItemAs<TVembaCharterEntry>(0)->Hsc, frame->grdCharterMain->OfferAt(1)->Hsc);
+}
+
+TEST_F(PriceCheckFrame, PrintListTakesTheDatesOfSeveralMarkedHotels)
+{
+    Search();
+    THotelGrid* hotels = frame->framKVXPauschal->grdMain;
+    ASSERT_GE(hotels->RowCount(), 3);
+    TVembaList* selected = hotels->HotelAt(hotels->Row());
+    TVembaList* other = hotels->HotelAt(hotels->Row() == 1 ? 2 : 1);
+    ASSERT_TRUE(selected && other);
+    ASSERT_TRUE(selected->SubItems) << "the selection fetched the current hotel's dates";
+    ASSERT_FALSE(other->SubItems) << "the other hotel was never selected";
+    // Both rows marked, the current row kept.
+    for (int row : {0, 1})
+        hotels->selectionModel()->select(hotels->model()->index(row, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    QTest::mouseClick(frame->framKVXPauschal->pbDruckListe, Qt::LeftButton);
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty()) << MessageBox::ShownTexts().join(u'|').toStdString();
+    ASSERT_EQ(Requests(), 1) << "one trip request, for the hotel without dates";
+    EXPECT_EQ(Attribute(server.Requests().front().XmlDocument(), "code", "gid"),
+              other->GetValue(QStringLiteral("gid")).toUtf8());
+    ASSERT_TRUE(other->SubItems);
+    ASSERT_NE(frame->FDruckliste, nullptr);
+    ASSERT_EQ(frame->FDruckliste->Count(), 2);
+    for (TVembaList* hotel : {selected, other}) {
+        SCOPED_TRACE(hotel->GetValue(QStringLiteral("htn")).toStdString());
+        const int index = FindDruckHotel(*frame->FDruckliste, *hotel);
+        const auto* entry = frame->FDruckliste->ItemAs<TVembaList>(index);
+        ASSERT_TRUE(entry && entry->SubItems);
+        ASSERT_GT(hotel->SubItems->Count(), 0);
+        ASSERT_EQ(entry->SubItems->Count(), hotel->SubItems->Count());
+        for (int i = 0; i < hotel->SubItems->Count(); ++i)
+            EXPECT_EQ(entry->SubItems->ItemAs<TVembaTrip>(i)->Attributes.GetValue(QStringLiteral("vnd")),
+                      hotel->SubItems->ItemAs<TVembaTrip>(i)->Attributes.GetValue(QStringLiteral("vnd")));
+    }
 }
 
 TEST_F(PriceCheckFrame, PriceComparisonAndBack)

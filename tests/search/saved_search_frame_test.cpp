@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
 
@@ -17,7 +18,10 @@ namespace {
 
 class SavedSearchFrame : public SearchEnvironment {
 protected:
-    std::unique_ptr<TframKVX> NewFrame()
+    // visitPages: each travel-type page shown once by a tab change, which runs its automatic search,
+    // as a user's frame has been by the time a query is saved. A region request carries the
+    // navigation its search object was left with, so two frames compared must share that history.
+    std::unique_ptr<TframKVX> NewFrame(bool visitPages = true)
     {
         auto frame = std::make_unique<TframKVX>(nullptr, host);
         frame->SetClock([] { return QDate(2026, 6, 1); });
@@ -27,8 +31,9 @@ protected:
         frame->Autostart_Suche->stop();
         // The page size follows the laid-out grids: both frames search at the same size.
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        // Each page laid out once, as a user's frame has been by the time a query is saved.
-        for (QWidget* page : {frame->tscharter, frame->tsPauschal}) {
+        if (!visitPages)
+            return frame;
+        for (QWidget* page : {frame->tscharter, frame->tsFerienhotels, frame->tsAutoreisen, frame->tsPauschal}) {
             frame->pcData->setCurrentWidget(page);
             QTest::qWait(20);
         }
@@ -166,16 +171,41 @@ TEST_F(SavedSearchFrame, ASavedSearchOfEveryTravelTypeRunsTheSameRequests)
 
 TEST_F(SavedSearchFrame, OnlyAPageThatSearchedHasASearchToSave)
 {
-    auto frame = NewFrame();
+    auto frame = NewFrame(false);
     EXPECT_EQ(frame->SavedRequestText(), QString());
     frame->pbSuchenClick();
     EXPECT_TRUE(frame->SavedRequestText().startsWith(QStringLiteral("<search typ=\"pauschal\"")));
     EXPECT_EQ(frame->SavedRequestText(), frame->SuchePauschal()->GetSearchXml());
-    // The other pages have search objects now, but no search of their own.
-    for (QWidget* page : {frame->tscharter, frame->tsFerienhotels, frame->tsAutoreisen, frame->tsFlexduo}) {
-        frame->pcData->setCurrentWidget(page);
-        EXPECT_EQ(frame->SavedRequestText(), QString()) << page->objectName().toStdString();
+
+    const struct {
+        QWidget* page;
+        const char* typ;
+        const TVembaSearchBase* search;
+    } pages[] = {
+        {frame->tscharter, "charter", frame->SucheCharter()},
+        {frame->tsFerienhotels, "hotelonly", frame->SucheNurHotel()},
+        {frame->tsAutoreisen, "cartravel", frame->SucheAutoreisen()},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.typ);
+        // Shown without the tab change, the page has a search object but no search of its own.
+        {
+            const QSignalBlocker blocker(frame->pcData);
+            frame->pcData->setCurrentWidget(p.page);
+        }
+        EXPECT_EQ(frame->SavedRequestText(), QString());
+        // The tab change runs the automatic search of the empty page, which gives it its search.
+        frame->pcData->setCurrentWidget(frame->tsPauschal);
+        server.ClearRequests();
+        frame->pcData->setCurrentWidget(p.page);
+        ASSERT_FALSE(server.Requests().empty());
+        EXPECT_EQ(Attribute(server.Requests().front().XmlDocument(), "search", "typ"), p.typ);
+        EXPECT_TRUE(frame->SavedRequestText().startsWith(QStringLiteral("<search typ=\"%1\"").arg(QLatin1String(p.typ))));
+        EXPECT_EQ(frame->SavedRequestText(), p.search->GetSearchXml());
     }
+    // The flight-hotel page has no search to save.
+    frame->pcData->setCurrentWidget(frame->tsFlexduo);
+    EXPECT_EQ(frame->SavedRequestText(), QString());
 }
 
 TEST_F(SavedSearchFrame, ATextWithoutSearchTypeKeepsThePageAndEmptiesWhatItLacks)
