@@ -13,6 +13,13 @@
 
 #include "shell/web_view.h"
 
+// The engine's own set-up of the OpenGL context its views share. A program that links the engine
+// runs it before QApplication exists; loaded as a plugin, the engine has to be set up here, before
+// its first view.
+namespace QtWebEngineCore {
+Q_DECL_IMPORT void initialize();
+}
+
 namespace {
 
 bool IsWebScheme(const QUrl& url)
@@ -84,7 +91,15 @@ class THalvexWebEnginePlugin : public QObject, public IHalvexWebEngine {
     Q_PLUGIN_METADATA(IID IHalvexWebEngine_iid)
     Q_INTERFACES(IHalvexWebEngine)
 public:
-    TWebView* NewView(QWidget* parent) override { return new TEngineView(parent); }
+    TWebView* NewView(QWidget* parent) override
+    {
+        static const bool ready = [] {
+            QtWebEngineCore::initialize();
+            return true;
+        }();
+        (void)ready;
+        return new TEngineView(parent);
+    }
 };
 
 #include "engine_plugin.moc"
