@@ -22,11 +22,6 @@ Q_DECL_IMPORT void initialize();
 
 namespace {
 
-bool IsWebScheme(const QUrl& url)
-{
-    return url.scheme() == u"http" || url.scheme() == u"https";
-}
-
 // One profile for every view: off the record, nothing kept on disk.
 QWebEngineProfile* Profile()
 {
@@ -66,7 +61,7 @@ public:
         auto* page = new TEnginePage(this);
         setPage(page);
         connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
-            if (!IsWebScheme(request.requestedUrl()) || !NewWindow)
+            if (!IsWebAddress(request.requestedUrl()) || !NewWindow)
                 return;
             if (auto* target = dynamic_cast<TEngineView*>(NewWindow()))
                 request.openIn(target->page());
