@@ -66,7 +66,13 @@ int main(int argc, char** argv)
     }
     const char* title = argv[1];
     int screenNumber = 0;
+    /* A server that xvfb-run has only just started may not take connections yet. */
     xcb_connection_t* c = xcb_connect(NULL, &screenNumber);
+    for (int tries = 0; xcb_connection_has_error(c) && tries < 50; ++tries) {
+        xcb_disconnect(c);
+        usleep(100000);
+        c = xcb_connect(NULL, &screenNumber);
+    }
     if (xcb_connection_has_error(c)) {
         fprintf(stderr, "no display\n");
         return 2;

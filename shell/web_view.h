@@ -3,12 +3,12 @@
 // ("halvex_webengine.so" beside the program) that is loaded the first time a page is shown, so the
 // program neither links nor starts the engine before it is needed.
 #include <QString>
+#include <QUrl>
 #include <QtPlugin>
 
 #include <functional>
 
 class QByteArray;
-class QUrl;
 class QWidget;
 
 // One browser view. Its widget is the engine's view; the signal loadFinished(bool) of that widget
@@ -25,6 +25,12 @@ public:
     // null to refuse. Without a handler no new window opens.
     std::function<TWebView*()> NewWindow;
 };
+
+// New windows open only for these addresses.
+inline bool IsWebAddress(const QUrl& url)
+{
+    return url.scheme() == u"http" || url.scheme() == u"https";
+}
 
 class IHalvexWebEngine {
 public:

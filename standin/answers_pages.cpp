@@ -1,5 +1,5 @@
-// Small HTML pages at the web addresses the client builds: the hotel-information page and the
-// print centre's answer page.
+// Small HTML pages at the web addresses the client builds: the hotel-information page, the print
+// centre's answer page and the login dialog's news page.
 #include <QUrlQuery>
 
 #include "standin/default_answers.h"
@@ -45,6 +45,9 @@ std::optional<Reply> PageAnswer(const RecordedRequest& request)
         return HotelInfoPage(request);
     if (request.method == "GET" && request.path == "/service/hotelzandrik/bilder")
         return Page("Bilder", "<h2>Bilder des Hotels</h2>");
+    if (request.method == "GET" && request.path == "/newsletter/")
+        return Page("Neuigkeiten", "<h2>Neuigkeiten</h2><p>Willkommen im Halvex-Demo-Betrieb. Alle Angebote "
+                                   "kommen vom lokalen Stand-in-Dienst.</p>");
     if (request.method == "POST" && request.path == "/print/index.php" &&
         request.body.startsWith("query="))
         return Page("Online-Druckcenter", "<h2 id=\"druck\">Online-Druckcenter</h2><p>Ihr Dokument wurde "

@@ -13,12 +13,14 @@
 
 #include "shell/web_view.h"
 
-namespace {
-
-bool IsWebScheme(const QUrl& url)
-{
-    return url.scheme() == u"http" || url.scheme() == u"https";
+// The engine's own set-up of the OpenGL context its views share. A program that links the engine
+// runs it before QApplication exists; loaded as a plugin, the engine has to be set up here, before
+// its first view.
+namespace QtWebEngineCore {
+Q_DECL_IMPORT void initialize();
 }
+
+namespace {
 
 // One profile for every view: off the record, nothing kept on disk.
 QWebEngineProfile* Profile()
@@ -61,7 +63,7 @@ public:
         auto* page = new TEnginePage(this);
         setPage(page);
         connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
-            if (!IsWebScheme(request.requestedUrl()) || !NewWindow)
+            if (!IsWebAddress(request.requestedUrl()) || !NewWindow)
                 return;
             if (auto* target = dynamic_cast<TEngineView*>(NewWindow()))
                 request.openIn(target->page());
@@ -86,7 +88,15 @@ class THalvexWebEnginePlugin : public QObject, public IHalvexWebEngine {
     Q_PLUGIN_METADATA(IID IHalvexWebEngine_iid)
     Q_INTERFACES(IHalvexWebEngine)
 public:
-    TWebView* NewView(QWidget* parent) override { return new TEngineView(parent); }
+    TWebView* NewView(QWidget* parent) override
+    {
+        static const bool ready = [] {
+            QtWebEngineCore::initialize();
+            return true;
+        }();
+        (void)ready;
+        return new TEngineView(parent);
+    }
 };
 
 #include "engine_plugin.moc"

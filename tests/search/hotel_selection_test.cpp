@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWebEngineView>
 
 #include "platform/ini_file.h"
 #include "search/hotel_selection.h"
 #include "search/search_frame.h"
+#include "shell/web_browser.h"
 #include "shell/web_pane.h"
 #include "shell/web_view.h"
 #include "tests/support/web_engine_env.h"
@@ -117,6 +119,41 @@ TEST_F(HotelSelection, TripsOnceDateGridAndInformationPage)
     EXPECT_EQ(TripRequests(server), 2);
     EXPECT_EQ(dates->Object<TVembaTrip>(0, 1), first->SubItems->ItemAs<TVembaTrip>(0));
     EXPECT_FALSE(SelectionBusy);
+}
+
+TEST_F(HotelSelection, NewWindowsOfTheInformationPageOpenInPopups)
+{
+    auto* pane = Control<TWebPane>(frame, "wbInfo");
+    QSignalSpy loads(pane, &TWebPane::LoadFinished);
+    frame->pbSuchenClick();
+    ASSERT_TRUE(loads.count() > 0 || loads.wait(60000));
+    auto* view = qobject_cast<QWebEngineView*>(pane->View()->Widget());
+    ASSERT_NE(view, nullptr);
+    const auto popups = [&] { return frame->findChildren<THalvexWebBrowser*>().size(); };
+
+    // A page script opens two windows of the media host and tries a local file.
+    view->page()->runJavaScript("window.open('/service/hotelzandrik/bilder?htc=1'); "
+                                "window.open('/service/hotelzandrik/bilder?htc=2'); "
+                                "window.open('file:///etc/hostname');");
+    QElapsedTimer clock;
+    clock.start();
+    while (popups() < 2 && clock.elapsed() < 30000)
+        QTest::qWait(50);
+    QTest::qWait(500);
+    ASSERT_EQ(popups(), 2);
+    for (THalvexWebBrowser* popup : frame->findChildren<THalvexWebBrowser*>()) {
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(popup->windowTitle(), "HalvexPelora - Desktop Edition");
+    }
+    clock.restart();
+    int fetched = 0;
+    while (fetched < 2 && clock.elapsed() < 30000) {
+        QTest::qWait(50);
+        fetched = 0;
+        for (const auto& r : server.Requests())
+            fetched += r.path == "/service/hotelzandrik/bilder" ? 1 : 0;
+    }
+    EXPECT_EQ(fetched, 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shell/wait_form.h"
 #include "shell/web_browser.h"
 #include "shell/web_pane.h"
+#include "shell/web_view.h"
 #include "tests/support/control.h"
 
 namespace {
@@ -84,6 +85,18 @@ TEST(PopupBrowser, OwnWindowFreedWhenClosed)
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pane.isNull());
+}
+
+TEST(PopupBrowser, NewWindowsOnlyForWebAddresses)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"http://media.halvex.de/service/hotelzandrik?htc=1", true}, {"https://www.halvex.de/", true},
+        {"HTTPS://www.halvex.de/", true},        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},          {"data:text/html,<b>x</b>", false},
+        {"ftp://example.org/", false},           {"about:blank", false},
+        {"", false}};
+    for (const auto& [address, opens] : cases)
+        EXPECT_EQ(IsWebAddress(QUrl(address)), opens) << address;
 }
 
 }  // namespace
