@@ -294,6 +294,21 @@ TEST_F(Printouts, ComponentMissingInTheFileIsLeftOut)
     EXPECT_EQ(S(DumpValue(Dump("PrintQVD"), QStringLiteral("Report1.Page1"), QStringLiteral("qrlblName"))), "Sommer");
 }
 
+TEST_F(Printouts, MissingLayoutFileEndsThePrintoutWithItsMessage)
+{
+    QTemporaryDir empty;
+    print.Folder = empty.path();
+    const QString file = QDir(empty.path()).filePath(QStringLiteral("PrintQVD_DR.rav"));
+    try {
+        print.PrintConfirmation(*Answer("confirmation_dr.xml"), session, nullptr);
+        FAIL() << "nothing raised";
+    } catch (const EReportError& error) {
+        EXPECT_EQ(S(error.message()), S(QStringLiteral("Die Berichtsdatei \"%1\" wurde nicht gefunden.").arg(file)));
+    }
+    EXPECT_FALSE(print.RvProject1.IsOpen());
+    EXPECT_TRUE(Dump("PrintQVD_DR").isEmpty());
+}
+
 TEST_F(Printouts, ConfirmationWithCertificatePage)
 {
     const QString dump = PrintFixture("confirmation_dr.xml", false, "PrintQVD_DR");
@@ -380,6 +395,41 @@ TEST_F(Printouts, ConfirmationWithPaymentMaskHasAPagePerBlock)
     const QString text = PdfText("PrintQVD_DRambra", 1);
     for (const char* shown : {"Buchungsbestätigung", "Restzahlung", "1.974,90 EUR", "D-9921", "Anna Sommer"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << S(text);
+}
+
+TEST_F(Printouts, EightBlocksFillEveryPageOfThePaymentMaskFile)
+{
+    auto response = Answer("confirmation_ambra.xml");
+    for (int i = 4; i <= 8; ++i) {
+        auto block = std::make_unique<TStringList>();
+        block->Add(QStringLiteral("Block %1").arg(i));
+        response->Confirm->Details->AddObject(QString::number(i), std::move(block));
+    }
+    print.PrintConfirmationAmbra(*response, session, nullptr);
+    EXPECT_TRUE(print.MissingComponents.isEmpty()) << S(print.MissingComponents.join(u' '));
+    const QString dump = Dump("PrintQVD_DRambra");
+    EXPECT_TRUE(dump.contains(QStringLiteral("\npages=Report1.Page1,Report1.Page2,Report1.Page3,Report1.Page4,"
+                                             "Report1.Page5,Report1.Page6,Report1.Page7,Report1.Page8,Report1.Page9\n")))
+        << S(dump);
+    EXPECT_EQ(S(DumpValue(dump, QStringLiteral("Report1.Page8"), QStringLiteral("qrMemoDetail"))), "Block 8\\r\\n");
+    EXPECT_EQ(S(DumpValue(dump, QStringLiteral("Report1.Page8"), QStringLiteral("qrlblpfr"))), "8");
+}
+
+TEST_F(Printouts, BlocksWithoutLinesLeaveNoEmptyPage)
+{
+    struct Case {
+        int emptyBlock;   // 1-based
+        const char* pages;
+    };
+    session.FSicherungsscheine.reset();   // no certificate page
+    for (const Case& c : {Case{2, "Report1.Page1,Report1.Page3"}, Case{1, "Report1.Page2,Report1.Page3"}}) {
+        SCOPED_TRACE(c.emptyBlock);
+        auto response = Answer("confirmation_ambra.xml");
+        response->Confirm->Details->SetObject(c.emptyBlock - 1, std::make_unique<TStringList>());
+        print.PrintConfirmationAmbra(*response, session, nullptr);
+        const QString dump = Dump("PrintQVD_DRambra");
+        EXPECT_TRUE(dump.contains(QStringLiteral("\npages=%1\n").arg(QLatin1String(c.pages)))) << S(dump);
+    }
 }
 
 TEST_F(Printouts, PaymentMaskConfirmationOutsideItsBoundsPrintsNothing)
