@@ -23,10 +23,6 @@ int main(int argc, char** argv) {
         return *registered;
     // Every date of the program is written and read as dd.mm.yyyy.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    // The browser panes load their engine later, from a plugin; it needs the shared OpenGL context,
-    // which only exists when asked for before the application is made. Without it the first page
-    // crashes the program wherever OpenGL is not at hand (remote displays, virtual framebuffers).
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("HalvexPelora - Desktop"));
     QApplication::setWindowIcon(ProgramIcon(TProgram::Client));
