@@ -236,36 +236,6 @@ std::vector<TKombiHandOver> KombiHandOvers(const TKombiChoice& choice)
     return parts;
 }
 
-THalvexSearchParams HotelTripParams(const THalvexSearchParams& page, const TVembaList& hotel, const QString& chainCode,
-                                    int pageSize)
-{
-    THalvexSearchParams p;
-    p.Header = page.Header;
-    p.Typ = page.Typ;
-    p.Out = page.Out;
-    p.Opt = page.Opt;
-    p.Epc = page.Epc;
-    p.Ka = page.Ka;
-    p.Qst = page.Qst;
-    p.Qdr = page.Qdr;
-    p.Sub = hotel.GetValue(QStringLiteral("sub"));
-    p.DateXml = page.DateXml;
-    p.HomeXml = page.HomeXml;
-    p.HotelXml = page.HotelXml;
-    p.PriceXml = page.PriceXml;
-    p.DeviationXml = page.DeviationXml;
-    p.OperatorXml = QStringLiteral("<operator opi=\"%1\" opx=\"\" />").arg(hotel.GetValue(QStringLiteral("toc")));
-    p.DestinationXml = DestinationFragment(hotel.GetValue(QStringLiteral("zhc")));
-    p.CodeXml = QStringLiteral("<code htc=\"%1\" svc=\"%2\" gid=\"\" tmt=\"%3\" hki=\"%4\"/>")
-                    .arg(hotel.GetValue(QStringLiteral("htc")), hotel.GetValue(QStringLiteral("svc")),
-                         hotel.GetValue(QStringLiteral("tmt")), chainCode);
-    p.NavigationXml = QStringLiteral("<navigation tsc=\"1\" tmc=\"%1\" thc=\"20\" />").arg(pageSize);
-    p.ItemTag = QStringLiteral("<trip");
-    p.ItemEnd = QStringLiteral(">");
-    p.Thc = 20;
-    return p;
-}
-
 QString TripDaysText(const QString& tdc)
 {
     return tdc + (tdc == QLatin1String("1") ? QStringLiteral(" Tag") : QStringLiteral(" Tage"));

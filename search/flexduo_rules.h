@@ -102,10 +102,6 @@ inline const QString kKombiInfoText =
     QStringLiteral("Die ausgewählten und buchbaren Angebote werden jetzt einzeln in QVD-Masken übernommen!");
 
 // ---- The trips of a hotel of the hotel step ----
-// The request record of one hotel's trips: the page's header, kind, sorting and fragments, the
-// hotel's operator, destination and codes, and pageSize trips.
-THalvexSearchParams HotelTripParams(const THalvexSearchParams& page, const TVembaList& hotel, const QString& chainCode,
-                                    int pageSize);
 // "7 Tage", "1 Tag".
 QString TripDaysText(const QString& tdc);
 // The date-grid texts of a trip (columns 1 to 7; 2 and 3 stay empty on the hotel step).

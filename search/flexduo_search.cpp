@@ -2,6 +2,7 @@
 
 #include "platform/text_codec.h"
 #include "search/flexduo_rules.h"
+#include "search/trip_request.h"
 #include "xmlclient/transport.h"
 
 namespace {
@@ -125,7 +126,8 @@ void TFlexduoSearch::FetchTrips(TVembaList& hotel, const QString& chainCode)
     if (hotel.SubItems || !FSearch.SucheFlexduoHotel)
         return;
     const THalvexSearchParams params =
-        HotelTripParams(FSearch.SucheFlexduoHotel->Params, hotel, chainCode, std::max(1, PageSize()));
+        // The hotel step is a hotel-only search: its trips go without the hotel's gid.
+        TripParams(FSearch.SucheFlexduoHotel->Params, hotel, false, chainCode, std::max(1, PageSize()));
     const QString answer = FTrips(params);
     auto trips = std::make_unique<TObjectList>();
     ParseTrips(answer, params.ItemTag, params.ItemEnd, trips.get());

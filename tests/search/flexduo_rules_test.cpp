@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "search/flexduo_rules.h"
+#include "search/trip_request.h"
 #include "search/paging.h"
 
 namespace {
@@ -224,7 +225,7 @@ TEST(FlexduoRules, TripsOfAHotelOfTheHotelStep)
     for (const auto& [k, v] : {std::pair{"toc", "BRT"}, {"zhc", "PMI"}, {"htc", "H7"}, {"svc", "DZ"}, {"gid", "12345"},
                                {"tmt", "T"}, {"sub", "lastmin"}})
         Put(hotel, QString::fromLatin1(k), QString::fromLatin1(v));
-    const THalvexSearchParams p = HotelTripParams(page, hotel, QStringLiteral("RIU"), 25);
+    const THalvexSearchParams p = TripParams(page, hotel, false, QStringLiteral("RIU"), 25);
     EXPECT_EQ(p.Typ, QStringLiteral("hotelonly"));
     EXPECT_EQ(p.Sub, QStringLiteral("lastmin"));
     EXPECT_EQ(p.Qst, QStringLiteral("htn"));
