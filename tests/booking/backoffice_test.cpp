@@ -173,7 +173,6 @@ TEST(BackofficeKundenForm, ShowsTheAddressesAndPicksTheDoubleClickedRow) {
     EXPECT_EQ(form.MainCloseBtn->toolTip(), QStringLiteral("Übersicht schließen."));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.grab().save(QStringLiteral("/tmp/frmBackofficeKunden.png"));
     EXPECT_TRUE(form.sEdit1->isHidden());
     DoubleClickRow(&form, 3);
     EXPECT_EQ(form.result(), QDialog::Accepted);
