@@ -1,5 +1,6 @@
 // The client program "halvex.exe".
 #include <QLocale>
+#include <future>
 
 #include "booking/booking_frame.h"
 #include "booking/follow_up.h"
@@ -12,19 +13,33 @@
 #include "search/search_frame.h"
 #include "shell/automation_server.h"
 #include "shell/automation_switches.h"
+#include "shell/command_line.h"
+#include "shell/login_dialog.h"
 #include "shell/frame_factory.h"
 #include "shell/info_window.h"
 #include "shell/main_window.h"
 #include "shell/wait_form.h"
 #include "ui/program_icon.h"
+#include "ui/start_warmup.h"
+#include "platform/system_state.h"
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> registered = HandleStartSwitches(argc, argv))
-        return *registered;
     // Every date of the program is written and read as dd.mm.yyyy.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TStartWarmUp warmUp;
+    if (const std::optional<int> registered = HandleStartSwitches(argc, argv))
+        return *registered;
     GuardedApplication app(argc, argv);
+    warmUp.StartFontDatabase();
     QApplication::setApplicationName(QStringLiteral("HalvexPelora - Desktop"));
+    // A start from the starter shows its sign-on dialog first; the main window is built behind it.
+    // An offline machine shows its message instead: the question runs while the dialog is built.
+    if (OpensLoginDialogFirst(ParseCommandLine(QCoreApplication::arguments()))) {
+        std::future<bool> offline = std::async(std::launch::async, [] { return IsInternetOffline(); });
+        OpenStartLoginDialog([&offline] { return !offline.get(); });
+    }
+    warmUp.Wait();
+    // The picture loaders are started only now: the start dialog takes the icon when it comes.
     QApplication::setWindowIcon(ProgramIcon(TProgram::Client));
 
     // The tabs of the main window hold the search and booking frames.

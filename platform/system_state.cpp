@@ -3,9 +3,13 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QHostAddress>
-#include <QNetworkInterface>
 #include <QStandardPaths>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 namespace {
 
@@ -14,9 +18,24 @@ int g_offlineForTests = -1;
 // The start-up asks once; a NetworkManager that does not answer must not hold the program long.
 constexpr int kNetworkManagerTimeoutMs = 3000;
 
-bool usableInterface(const QNetworkInterface& iface) {
-    return !(iface.flags() & QNetworkInterface::IsLoopBack);
-}
+// The interface list of the kernel, freed on every path.
+class TInterfaces {
+public:
+    TInterfaces() {
+        if (getifaddrs(&FList) != 0)
+            FList = nullptr;
+    }
+    ~TInterfaces() {
+        if (FList)
+            freeifaddrs(FList);
+    }
+    TInterfaces(const TInterfaces&) = delete;
+    TInterfaces& operator=(const TInterfaces&) = delete;
+    const ifaddrs* First() const { return FList; }
+
+private:
+    ifaddrs* FList = nullptr;
+};
 
 }  // namespace
 
@@ -57,24 +76,35 @@ QString UserDataFolder() {
 }
 
 QString LocalIpAddress() {
-    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
-        if (!usableInterface(iface) || !(iface.flags() & QNetworkInterface::IsUp) ||
-            !(iface.flags() & QNetworkInterface::IsRunning))
+    const TInterfaces interfaces;
+    for (const ifaddrs* entry = interfaces.First(); entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || (entry->ifa_flags & IFF_LOOPBACK) ||
+            !(entry->ifa_flags & IFF_UP) || !(entry->ifa_flags & IFF_RUNNING))
             continue;
-        for (const QNetworkAddressEntry& entry : iface.addressEntries())
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback())
-                return entry.ip().toString();
+        const in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+        if ((ntohl(address.s_addr) >> 24) == 127)
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        if (inet_ntop(AF_INET, &address, text, sizeof text))
+            return QString::fromLatin1(text);
     }
     return QStringLiteral("127.0.0.1");
 }
 
 QString FirstMacAddress() {
-    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
-        if (!usableInterface(iface))
+    const TInterfaces interfaces;
+    for (const ifaddrs* entry = interfaces.First(); entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_PACKET || (entry->ifa_flags & IFF_LOOPBACK))
             continue;
-        const QString mac = iface.hardwareAddress();
-        if (!mac.isEmpty() && mac != QLatin1String("00:00:00:00:00:00"))
-            return mac.toUpper();
+        const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
+        QStringList bytes;
+        bool allZero = true;
+        for (int i = 0; i < link->sll_halen && i < int(sizeof link->sll_addr); ++i) {
+            bytes << QStringLiteral("%1").arg(link->sll_addr[i], 2, 16, QLatin1Char('0')).toUpper();
+            allZero = allZero && link->sll_addr[i] == 0;
+        }
+        if (!bytes.isEmpty() && !allZero)
+            return bytes.join(QLatin1Char(':'));
     }
     return {};
 }

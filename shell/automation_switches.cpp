@@ -60,7 +60,12 @@ QString ActivationFilePath() {
 
 bool WriteActivationFile(const QString& path, const QString& programPath, const QStringList& switches) {
     const QString text = ActivationFileText(programPath, switches);
-    if (text.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (text.isEmpty())
+        return false;
+    // Every start writes it; most find it as it should be.
+    if (QFile existing(path); existing.open(QIODevice::ReadOnly) && existing.readAll() == text.toUtf8())
+        return true;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -41,6 +41,11 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     return result;
 }
 
+bool OpensLoginDialogFirst(const TCommandLine& commandLine) {
+    return commandLine.FromStarter && !commandLine.Automation && !commandLine.StarterUpdate && !commandLine.LogMode &&
+           commandLine.Username.isEmpty();
+}
+
 void ApplyCommandLine(const TCommandLine& commandLine) {
     TestMode = commandLine.TestMode;
     LogMode = commandLine.LogMode;

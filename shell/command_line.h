@@ -17,5 +17,10 @@ struct TCommandLine {
 // args[0] is the program path.
 TCommandLine ParseCommandLine(const QStringList& args);
 
+// A start from the starter that signs on in the dialog with nothing to show before it (no starter
+// swap, no log window, no credentials on the command line): its dialog may come before the main
+// window is built.
+bool OpensLoginDialogFirst(const TCommandLine& commandLine);
+
 // Copies the switches and credentials into the program-wide values of globales.h.
 void ApplyCommandLine(const TCommandLine& commandLine);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,11 +14,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <memory>
 
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "shell/frame_host.h"
+#include "shell/skin_manager.h"
 #include "shell/user_store.h"
 #include "shell/wait_cursor.h"
 #include "shell/web_pane.h"
@@ -30,6 +35,7 @@
 namespace {
 
 QPointer<TFLogIn> gSwitchDialog;
+QPointer<TFLogIn> gStartDialog;
 std::function<void(QWidget*)> gUserManagementRunner;
 
 QString Setting(const QString& key, const QString& def) {
@@ -42,6 +48,37 @@ QLabel* MakeLabel(const QString& text, const QString& name, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     return label;
 }
+
+// Holds what the user does with a window until it can be acted on: a click or key before the main
+// window exists would sign on without a session.
+class TInputHold : public QObject {
+public:
+    TInputHold(QWidget* window) : QObject(window), FWindow(window) { qApp->installEventFilter(this); }
+    ~TInputHold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != FWindow)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::Close:
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* FWindow;
+};
 
 }  // namespace
 
@@ -205,6 +242,24 @@ void TFLogIn::FormShow() {
     cbAutoSave->setChecked(autoSave);
     repaint();
     UserBox->setFocus();
+}
+
+void TFLogIn::ShowSkins(const QStringList& entries, int position) {
+    const QSignalBlocker blocker(SkinBox);
+    SkinBox->clear();
+    SkinBox->addItems(entries);
+    SkinBox->setCurrentIndex(position);
+}
+
+void TFLogIn::HoldInput() {
+    if (!FInputHold)
+        FInputHold = new TInputHold(this);
+}
+
+void TFLogIn::TakeOver(THalvexHost* host) {
+    FHost = host;
+    delete FInputHold;
+    FInputHold = nullptr;
 }
 
 void TFLogIn::FillUserBox() {
@@ -403,10 +458,20 @@ bool ExecuteLogin(THalvexHeader& header, THalvexUser& user, int mode, THalvexHos
         gSwitchDialog->show();
         return false;
     }
-    TFLogIn dialog(host);
+    // The start dialog was filled for a user not known yet; any other sign-on builds its own.
+    std::unique_ptr<TFLogIn> owned(gStartDialog.data());
+    gStartDialog = nullptr;
+    if (owned && (!user.User.isEmpty() || !user.Expedient.isEmpty()))
+        owned.reset();
+    if (owned) {
+        owned->TakeOver(host);
+    } else {
+        owned = std::make_unique<TFLogIn>(host);
+        owned->FUser = user;
+    }
+    TFLogIn& dialog = *owned;
     dialog.Tag = 0;
     dialog.FHeader = header;
-    dialog.FUser = user;
     if (dialog.exec() != QDialog::Accepted)
         return false;
     user.User = dialog.FUser.User;
@@ -420,9 +485,41 @@ bool ExecuteLogin(THalvexHeader& header, THalvexUser& user, int mode, THalvexHos
     return true;
 }
 
+TFLogIn* OpenStartLoginDialog(const std::function<bool()>& wanted) {
+    delete gStartDialog;
+    QStringList skins;
+    int position = -1;
+    if (!ApplyStoredSkin(skins, position))
+        return nullptr;
+    auto* dialog = new TFLogIn(nullptr);
+    dialog->ShowSkins(skins, position);
+    dialog->HoldInput();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (wanted && !wanted()) {
+        delete dialog;
+        return nullptr;
+    }
+    gStartDialog = dialog;
+    dialog->show();
+    // Painted before the main window is built behind it; the window system maps it through the
+    // event loop.
+    QElapsedTimer waited;
+    waited.start();
+    while (dialog->windowHandle() && !dialog->windowHandle()->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!dialog->windowHandle()->isExposed())
+            QThread::usleep(500);
+    }
+    return dialog;
+}
+
+TFLogIn* StartLoginDialog() { return gStartDialog; }
+
 TFLogIn* LoginSwitchDialog() { return gSwitchDialog; }
 
 void ReleaseLoginSwitchDialog() {
+    delete gStartDialog;
+    gStartDialog = nullptr;
     delete gSwitchDialog;
     gSwitchDialog = nullptr;
 }

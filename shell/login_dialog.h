@@ -42,6 +42,13 @@ public:
 
     void reject() override;
 
+    // The skin box of a dialog without a main window yet: the main window's entries and the
+    // stored position, whose skin is already in force.
+    void ShowSkins(const QStringList& entries, int position);
+    // The start dialog takes no input until it becomes the sign-on dialog of host.
+    void HoldInput();
+    void TakeOver(THalvexHost* host);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +69,7 @@ private:
     bool CloseMainWindow();
 
     THalvexHost* FHost = nullptr;
+    QObject* FInputHold = nullptr;   // while the start dialog waits for its main window
     QString FPasswordFilledFor;   // the remembered user whose password the field holds
 
     QComboBox* UserBox = nullptr;
@@ -78,9 +86,17 @@ private:
 // Pwd; mode 1 shows the kept switch dialog (the result is not used). host is the main window.
 bool ExecuteLogin(THalvexHeader& header, THalvexUser& user, int mode, THalvexHost* host);
 
+// A start from the starter shows its sign-on dialog before the main window is built: the stored
+// skin is put in force, the dialog is built, and when wanted() still says so, shown and painted; the
+// first sign-on (ExecuteLogin, mode 0, for a user not known yet) takes it over. Until then it takes
+// no input. Opens nothing when the stored skin entry would first ask for a skin folder. The dialog
+// while it waits, else null.
+TFLogIn* OpenStartLoginDialog(const std::function<bool()>& wanted);
+TFLogIn* StartLoginDialog();
+
 // The switch dialog while it exists (mode 1), else null.
 TFLogIn* LoginSwitchDialog();
-// Frees the switch dialog (at shut-down).
+// Frees the switch dialog and a start dialog not taken over (at shut-down).
 void ReleaseLoginSwitchDialog();
 
 // Shows the user management modally; installed by the user management's code.

@@ -7,6 +7,7 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "shell/skins.h"
+#include "xmlclient/globales.h"
 
 const char* const kSkinUnreadableText =
     "Der Skin \"%1\" kann nicht verwendet werden:\r\n%2\r\n\r\nEs wird die Standard-Oberfläche verwendet.";
@@ -50,15 +51,36 @@ QStringList StyleSheetWarnings(const QString& text) {
 
 QString TSkinManager::DefaultFolder() { return DefaultSkinFolder(); }
 
-bool TSkinManager::SetSkin(const QString& name, QWidget* parent) {
-    TSkinText skin = ReadSkin(SkinDirectory, name);
-    if (skin.Ok) {
+namespace {
+
+TSkinText CheckedSkin(const QString& folder, const QString& name) {
+    TSkinText skin = ReadSkin(folder, name);
+    // The built-in skin comes with the program and parses cleanly; only files are probed.
+    if (skin.Ok && name != kBuiltInSkinName) {
         const QStringList warnings = StyleSheetWarnings(skin.Text);
         if (!warnings.isEmpty()) {
             skin.Ok = false;
             skin.Error = warnings.join(QStringLiteral("\r\n"));
         }
     }
+    return skin;
+}
+
+}  // namespace
+
+bool TSkinManager::TrySetSkin(const QString& name) {
+    const TSkinText skin = CheckedSkin(SkinDirectory, name);
+    if (!skin.Ok)
+        return false;
+    Active = true;
+    SkinName = name;
+    FSheet = skin.Text;
+    SetSheet(FSheet);
+    return true;
+}
+
+bool TSkinManager::SetSkin(const QString& name, QWidget* parent) {
+    const TSkinText skin = CheckedSkin(SkinDirectory, name);
     Active = true;
     if (skin.Ok) {
         SkinName = name;
@@ -90,6 +112,19 @@ void FillSkinBox(QComboBox* box) {
     const QSignalBlocker blocker(box);
     box->clear();
     box->addItems(SkinBoxEntries(ListSkins(SkinManager().SkinDirectory), true));
+}
+
+bool ApplyStoredSkin(QStringList& entries, int& position) {
+    TSkinManager& manager = SkinManager();
+    entries = SkinBoxEntries(ListSkins(manager.SkinDirectory), true);
+    position = SkinBoxPosition(GetSkin(), entries);
+    if (position <= 0 || position >= entries.size())
+        return false;
+    if (entries.at(position) == kNoSkinEntry) {
+        manager.SwitchOff();
+        return true;
+    }
+    return manager.TrySetSkin(entries.at(position));
 }
 
 void SelectStoredSkin(QComboBox* box, int stored) {

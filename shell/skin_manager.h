@@ -14,6 +14,8 @@ public:
     // Applies the skin. A skin that cannot be read or parsed is reported and the built-in skin applies
     // instead, so the program is never half styled. True when the asked skin applies.
     bool SetSkin(const QString& name, QWidget* parent);
+    // Applies the skin when it can be read and parsed; otherwise changes nothing and says nothing.
+    bool TrySetSkin(const QString& name);
     void SwitchOff();
     // Sets the style sheet in force again when something else replaced it.
     void Reapply();
@@ -33,6 +35,10 @@ QStringList StyleSheetWarnings(const QString& text);
 void FillSkinBox(QComboBox* box);
 // Selects the entry of the stored skin number (the built-in skin when the box has no such entry).
 void SelectStoredSkin(QComboBox* box, int stored);
+// Puts the stored skin entry of the skin boxes in force without a window ("Kein Skin" or a skin
+// that reads and parses cleanly); false, with nothing changed, for any other entry. position is the
+// stored entry's place among entries.
+bool ApplyStoredSkin(QStringList& entries, int& position);
 // Applies the box's choice ("Kein Skin", a skin, or a new skin folder from "Skin-Ordner...").
 void SkinBoxCloseUp(QComboBox* box, QWidget* parent);
 

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -109,6 +110,32 @@ TEST(SystemState, FoldersAndAddresses) {
     }
 
     SetWindowAnimation(false);   // a no-op that must not fail
+}
+
+// The kernel's interface list read directly gives what Qt's network module reports.
+TEST(SystemState, AddressesAgreeWithQtsInterfaceList) {
+    QString qtIp = QStringLiteral("127.0.0.1");
+    QString qtMac;
+    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
+        if (iface.flags() & QNetworkInterface::IsLoopBack)
+            continue;
+        const QString mac = iface.hardwareAddress();
+        if (qtMac.isEmpty() && !mac.isEmpty() && mac != QLatin1String("00:00:00:00:00:00"))
+            qtMac = mac.toUpper();
+    }
+    bool found = false;
+    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
+        if (found || (iface.flags() & QNetworkInterface::IsLoopBack) || !(iface.flags() & QNetworkInterface::IsUp) ||
+            !(iface.flags() & QNetworkInterface::IsRunning))
+            continue;
+        for (const QNetworkAddressEntry& entry : iface.addressEntries())
+            if (!found && entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback()) {
+                qtIp = entry.ip().toString();
+                found = true;
+            }
+    }
+    EXPECT_EQ(LocalIpAddress(), qtIp);
+    EXPECT_EQ(FirstMacAddress(), qtMac);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "shell/automation_peers.h"
@@ -63,6 +65,17 @@ TEST(ActivationFile, WrittenAndRemoved) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), ActivationFileText(kExe));
+    file.close();
+    // A file as it should be stays untouched; another program path is written anew.
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(WriteActivationFile(path, kExe));
+    EXPECT_EQ(QFileInfo(path).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+    ASSERT_TRUE(WriteActivationFile(path, QStringLiteral("/opt/anders/halvex.exe")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), ActivationFileText(QStringLiteral("/opt/anders/halvex.exe")));
     file.close();
     EXPECT_FALSE(WriteActivationFile(path, QStringLiteral("relative/halvex.exe")));
     EXPECT_TRUE(RemoveActivationFile(path));

@@ -46,6 +46,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no_parameters", {kExe}, false, false, false, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CommandLine, OnlyAPlainStarterStartOpensTheLoginDialogFirst) {
+    const struct {
+        QStringList args;
+        bool first;
+    } cases[] = {
+        {{kExe, "-LoadFromStarter"}, true},
+        {{kExe, "-LoadFromStarter", "test"}, true},
+        {{kExe}, false},                                          // refused: not from the starter
+        {{kExe, "-LoadFromStarter", "-StarterUpdate"}, false},   // the swap may report first
+        {{kExe, "-LoadFromStarter", "test", "log"}, false},      // the log window comes first
+        {{kExe, "-LoadFromStarter", "username=a", "passwort=b"}, false},
+        {{kExe, "-LoadFromStarter", "-Embedding"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpensLoginDialogFirst(ParseCommandLine(c.args)), c.first) << c.args.join(' ').toStdString();
+}
+
 TEST(CommandLine, CredentialsAndAutomationSwitch) {
     const TCommandLine cl = ParseCommandLine(
         {kExe, "-LoadFromStarter", "passwort=Geh=eim", "expedient=Ex1", "/Automation"});

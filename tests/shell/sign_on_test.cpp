@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "shell/login_dialog.h"
 #include "shell/main_window.h"
 #include "shell/progress_window.h"
+#include "shell/skins.h"
 #include "shell/sign_on.h"
 #include "shell/user_store.h"
 #include "standin/default_answers.h"
@@ -246,6 +248,56 @@ TEST_F(SignOn, DialogLoginStoresAndSignsOnTheUser) {
     EXPECT_EQ(UserList()[0].Password, QStringLiteral("dialogpasswort"));
     EXPECT_EQ(window->pcQVDData->count(), 1);
     EXPECT_EQ(window->pcKVXData->count(), 1);
+}
+
+// A plain start from the starter shows the dialog before the main window exists; the sign-on then
+// uses that very dialog, and nothing typed before it could act signs anyone on.
+TEST_F(SignOn, TheStartDialogComesFirstAndTheSignOnTakesItOver) {
+    SaveUser(QStringLiteral("agent7"), QStringLiteral("geheim"), -1, QString(), QString());
+    TFLogIn* start = OpenStartLoginDialog([] { return true; });
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(StartLoginDialog(), start);
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_TRUE(start->isModal());
+    EXPECT_EQ(Control<QComboBox>(start, "UserBox")->count(), 1);
+    EXPECT_EQ(Control<QComboBox>(start, "SkinBox")->currentText(), kBuiltInSkinName);
+
+    QTest::keyClicks(Control<QComboBox>(start, "UserBox")->lineEdit(), QStringLiteral("agent9"));
+    QTest::mouseClick(Control<QPushButton>(start, "LogOnBtn"), Qt::LeftButton);
+    QTest::keyClick(Control<QLineEdit>(start, "PasswortEdit"), Qt::Key_Return);
+    EXPECT_TRUE(Control<QComboBox>(start, "UserBox")->currentText().isEmpty());
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+
+    const QPointer<TFLogIn> watched(start);
+    auto window = StartWindow({"-LoadFromStarter"});
+    // Set only now: the main window's start-up runs the event loop while the dialog still holds.
+    bool sameDialog = false;
+    WhenLoginDialogShows([&sameDialog, start](TFLogIn* dialog) {
+        sameDialog = dialog == start;
+        QTest::keyClicks(Control<QComboBox>(dialog, "UserBox")->lineEdit(), QStringLiteral("agent9"));
+        QTest::keyClicks(Control<QLineEdit>(dialog, "PasswortEdit"), QStringLiteral("dialogpasswort"));
+        QTest::mouseClick(Control<QPushButton>(dialog, "LogOnBtn"), Qt::LeftButton);
+    });
+    window->InitSession();
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty()) << MessageBox::ShownTexts().join("|").toStdString();
+    ASSERT_TRUE(window->FInitialized);
+    EXPECT_EQ(window->FUser.User, QStringLiteral("agent9"));
+    EXPECT_EQ(window->FHeader.Pwd, QStringLiteral("dialogpasswort"));
+    EXPECT_EQ(RequestKinds().first(), QStringLiteral("user"));
+    EXPECT_TRUE(sameDialog);
+    EXPECT_TRUE(watched.isNull());   // the taken-over dialog went with its sign-on
+    EXPECT_EQ(StartLoginDialog(), nullptr);
+}
+
+TEST_F(SignOn, NoStartDialogWhenTheStartMustNotGoOn) {
+    EXPECT_EQ(OpenStartLoginDialog([] { return false; }), nullptr);   // offline, say
+    EXPECT_EQ(StartLoginDialog(), nullptr);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TFLogIn*>(top) && top->isVisible());
+    SetSkin(0);   // the skin folder entry asks first, which needs the main window
+    EXPECT_EQ(OpenStartLoginDialog([] { return true; }), nullptr);
+    EXPECT_EQ(StartLoginDialog(), nullptr);
 }
 
 TEST_F(SignOn, RefusedDialogLoginShowsBothTexts) {

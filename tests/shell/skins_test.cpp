@@ -163,6 +163,36 @@ TEST_F(Skins, TheStoredSkinAppliesAtStartAndTheBoxChangesIt) {
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
 }
 
+// Before any window exists only what needs no question applies; the rest waits for the main window.
+TEST_F(Skins, TheStoredSkinAppliesWithoutAWindowOnlyWhenItNeedsNoQuestion) {
+    QTemporaryDir folder;
+    WriteFile(folder.filePath(QStringLiteral("Kaputt.qss")), "QWidget { color: red; ");
+    WriteFile(folder.filePath(QStringLiteral("Gut.qss")), "QWidget { color: #123456; }");
+    SkinManager().SkinDirectory = folder.path();
+    const QStringList entries = SkinBoxEntries(ListSkins(folder.path()), true);
+    ASSERT_EQ(entries.mid(2), QStringList({kBuiltInSkinName, "Gut", "Kaputt"}));
+    struct Case {
+        int stored;
+        bool applies;
+        QString sheet;   // in force afterwards
+    };
+    const QString before = QStringLiteral("QLabel { color: blue; }");
+    for (const Case& c : {Case{0, false, before}, Case{1, true, QString()}, Case{2, true, BuiltInSkinText()},
+                          Case{3, true, "QWidget { color: #123456; }"}, Case{4, false, before},
+                          Case{99, true, BuiltInSkinText()}}) {
+        SCOPED_TRACE(c.stored);
+        qApp->setStyleSheet(before);
+        SetSkin(c.stored);
+        QStringList shown;
+        int position = -1;
+        EXPECT_EQ(ApplyStoredSkin(shown, position), c.applies);
+        EXPECT_EQ(shown, entries);
+        EXPECT_EQ(position, c.stored < entries.size() ? c.stored : 2);
+        EXPECT_EQ(qApp->styleSheet(), c.sheet);
+        EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+    }
+}
+
 TEST_F(Skins, TheLoginDialogsBoxAppliesItsChoiceToTheProgram) {
     SetSkin(4);
     auto window = StartWindow({"-LoadFromStarter"});

@@ -1,0 +1,53 @@
+#include "ui/start_warmup.h"
+
+#include <QCollator>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLocale>
+#include <fontconfig/fontconfig.h>
+
+namespace {
+
+void ReadFontConfiguration() {
+    if (!FcInit())
+        return;
+    // Listing the families loads the caches the font database of the widgets reads next.
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, nullptr);
+    if (pattern && objects)
+        if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects))
+            FcFontSetDestroy(fonts);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+}
+
+void WarmUp() {
+    ReadFontConfiguration();
+    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+    (void)collator.compare(QStringLiteral("a"), QStringLiteral("b"));
+}
+
+void LoadProgramFont() {
+    // The font database and its fallback lists are shared by all threads (the engines are not).
+    const QFontMetrics metrics(QGuiApplication::font());
+    (void)metrics.horizontalAdvance(QStringLiteral("Anmelden"));
+}
+
+}  // namespace
+
+TStartWarmUp::TStartWarmUp() : FThread(WarmUp) {}
+
+TStartWarmUp::~TStartWarmUp() { Wait(); }
+
+void TStartWarmUp::Wait() {
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TStartWarmUp::StartFontDatabase() {
+    Wait();
+    if (QGuiApplication::instance())
+        FThread = std::thread(LoadProgramFont);
+}
