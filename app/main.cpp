@@ -26,9 +26,9 @@
 int main(int argc, char** argv) {
     // Every date of the program is written and read as dd.mm.yyyy.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    TStartWarmUp warmUp;
     if (const std::optional<int> registered = HandleStartSwitches(argc, argv))
         return *registered;
+    TStartWarmUp warmUp;
     GuardedApplication app(argc, argv);
     warmUp.StartFontDatabase();
     QApplication::setApplicationName(QStringLiteral("HalvexPelora - Desktop"));
@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     warmUp.Wait();
     // The picture loaders are started only now: the start dialog takes the icon when it comes.
     QApplication::setWindowIcon(ProgramIcon(TProgram::Client));
+    RegisterAtStart(QCoreApplication::arguments());
 
     // The tabs of the main window hold the search and booking frames.
     TFrameFactory factory;

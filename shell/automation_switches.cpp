@@ -93,26 +93,31 @@ QString OwnProgramPath() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-}  // namespace
-
-std::optional<int> HandleStartSwitches(int argc, char** argv) {
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    const TStartMode mode = ParseStartMode(args);
-    const QString program = OwnProgramPath();
-    if (mode == TStartMode::UnRegServer)
-        return RemoveActivationFile(ActivationFilePath()) ? 0 : 1;
+// The activation file starts the program with the switches of this start.
+bool Register(const QStringList& args) {
     const TCommandLine commandLine = ParseCommandLine(args);
     QStringList switches;
     if (commandLine.TestMode)
         switches << QStringLiteral("test");
     if (commandLine.LogMode)
         switches << QStringLiteral("log");
-    const bool written = WriteActivationFile(ActivationFilePath(), program, switches);
+    return WriteActivationFile(ActivationFilePath(), OwnProgramPath(), switches);
+}
+
+}  // namespace
+
+void RegisterAtStart(const QStringList& args) { Register(args); }
+
+std::optional<int> HandleStartSwitches(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const TStartMode mode = ParseStartMode(args);
+    if (mode == TStartMode::UnRegServer)
+        return RemoveActivationFile(ActivationFilePath()) ? 0 : 1;
     if (mode == TStartMode::RegServer)
-        return written ? 0 : 1;
-    // An ordinary start runs on when the file cannot be written.
+        return Register(args) ? 0 : 1;
+    const QString program = OwnProgramPath();
     if (mode == TStartMode::Automation && !program.isEmpty())
         if (chdir(QFile::encodeName(QFileInfo(program).absolutePath()).constData()) != 0) {
             // The settings file is found by the program's path; only relative names suffer.

@@ -33,7 +33,10 @@ bool RemoveActivationFile(const QString& path);
 // library's default session bus, which is local too. TCP and the like are refused.
 bool IsLocalBusAddress(const QString& address);
 
-// Runs before the application object exists. Registers at every start except an unregister run;
-// with "RegServer" or "UnRegServer" the program ends with the exit code returned. An automation
-// start moves to the program's folder: the bus starts it in the bus daemon's working folder.
+// Runs before the application object exists. "RegServer" registers and "UnRegServer" unregisters,
+// and the program ends with the exit code returned. An automation start moves to the program's
+// folder: the bus starts it in the bus daemon's working folder.
 std::optional<int> HandleStartSwitches(int argc, char** argv);
+// Every other start registers too, once its first window shows; a file that cannot be written
+// does not stop it.
+void RegisterAtStart(const QStringList& args);

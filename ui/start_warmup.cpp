@@ -1,6 +1,7 @@
 #include "ui/start_warmup.h"
 
 #include <QCollator>
+#include <QDBusConnection>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocale>
@@ -30,6 +31,9 @@ void WarmUp() {
 }
 
 void LoadProgramFont() {
+    // Accessibility asks the session bus when the first text is set; the automation server needs
+    // it too.
+    (void)QDBusConnection::sessionBus().isConnected();
     // The font database and its fallback lists are shared by all threads (the engines are not).
     const QFontMetrics metrics(QGuiApplication::font());
     (void)metrics.horizontalAdvance(QStringLiteral("Anmelden"));

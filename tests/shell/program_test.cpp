@@ -53,6 +53,10 @@ TEST(Program, SignsOnFromTheCommandLineAndLoadsTheCodeLists) {
            !(Contains(service.Requests(), "sub=\"toc\"") && Contains(service.Requests(), "list_files_jpg")))
         QThread::msleep(50);
     const auto requests = service.Requests();
+    // Every start registers the program for automation calls, with the switches it was started with.
+    QFile activation(d.filePath(QStringLiteral("data/dbus-1/services/Halvex.KVXDIntf.service")));
+    EXPECT_TRUE(activation.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(activation.readAll().contains("/halvex.exe\" -Embedding test\n"));
     client.kill();
     client.waitForFinished(5000);
 
