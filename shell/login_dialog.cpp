@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/ini_file.h"
@@ -49,12 +51,34 @@ QLabel* MakeLabel(const QString& text, const QString& name, QWidget* parent) {
     return label;
 }
 
-// Holds what the user does with a window until it can be acted on: a click or key before the main
-// window exists would sign on without a session.
+// Holds what the user does with a window until it can be acted on (a click or key before the main
+// window exists would sign on without a session) and hands it on, in order, when released: what
+// was typed into the dialog at once is not lost.
 class TInputHold : public QObject {
 public:
     TInputHold(QWidget* window) : QObject(window), FWindow(window) { qApp->installEventFilter(this); }
     ~TInputHold() override { qApp->removeEventFilter(this); }
+
+    // Hands the held input on from the window's next event loop, in order. Keys go to the control
+    // that has the focus by then, so that a held Tab moves on as it would have.
+    void Release() {
+        qApp->removeEventFilter(this);
+        auto held = std::make_shared<std::vector<THeld>>(std::move(FHeld));
+        QPointer<QWidget> window(FWindow);
+        QMetaObject::invokeMethod(
+            FWindow,
+            [held, window] {
+                for (auto& [receiver, event] : *held) {
+                    if (!window || !window->isVisible())
+                        return;
+                    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+                    QObject* target = key && window->focusWidget() ? window->focusWidget() : receiver.data();
+                    if (target)
+                        QCoreApplication::sendEvent(target, event.get());
+                }
+            },
+            Qt::QueuedConnection);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -66,9 +90,17 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
         case QEvent::Wheel:
+            // Taken: it goes no further up to the parents, which would hold it again.
+            FHeld.emplace_back(watched, event->clone());
+            event->accept();
+            return true;
         case QEvent::Close:
+            // Not accepted, so the window stays open.
+            FHeld.emplace_back(watched, event->clone());
+            event->ignore();
+            return true;
+        case QEvent::ShortcutOverride:
             event->ignore();
             return true;
         default:
@@ -78,6 +110,8 @@ protected:
 
 private:
     QWidget* FWindow;
+    using THeld = std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>;
+    std::vector<THeld> FHeld;
 };
 
 }  // namespace
@@ -229,6 +263,10 @@ void TFLogIn::showEvent(QShowEvent* event) {
 }
 
 void TFLogIn::FormShow() {
+    // The star comes from the field's style sheet, which the style reads only once the field is
+    // polished (now); the field takes its echo character from the style on a style change.
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(PasswortEdit, &styleChange);
     if (!wbNews->HasDocument())
         wbNews->Navigate(QUrl(Setting(QStringLiteral("Newsletter"), QStringLiteral("https://www.halvex.de/newsletter/"))));
     LoadUserList();
@@ -258,8 +296,11 @@ void TFLogIn::HoldInput() {
 
 void TFLogIn::TakeOver(THalvexHost* host) {
     FHost = host;
-    delete FInputHold;
-    FInputHold = nullptr;
+    if (auto* hold = static_cast<TInputHold*>(FInputHold)) {
+        hold->Release();
+        delete hold;
+        FInputHold = nullptr;
+    }
 }
 
 void TFLogIn::FillUserBox() {

@@ -45,7 +45,8 @@ public:
     // The skin box of a dialog without a main window yet: the main window's entries and the
     // stored position, whose skin is already in force.
     void ShowSkins(const QStringList& entries, int position);
-    // The start dialog takes no input until it becomes the sign-on dialog of host.
+    // The start dialog acts on no input until it becomes the sign-on dialog of host; what the user
+    // did meanwhile follows then.
     void HoldInput();
     void TakeOver(THalvexHost* host);
 

@@ -158,6 +158,9 @@ TEST_F(LoginDialog, LayoutCentredOnTheDesktopWithBuddiesAndStarEcho) {
     auto* password = Control<QLineEdit>(&dialog, "PasswortEdit");
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), int('*'));
+    password->setText(QStringLiteral("ab"));
+    EXPECT_EQ(password->displayText(), QStringLiteral("**"));
+    password->clear();
 
     // The hint fits its column in at most two lines; the service block starts at the form's edge.
     auto* hint = Control<QLabel>(&dialog, "lblHinweis");

@@ -251,7 +251,7 @@ TEST_F(SignOn, DialogLoginStoresAndSignsOnTheUser) {
 }
 
 // A plain start from the starter shows the dialog before the main window exists; the sign-on then
-// uses that very dialog, and nothing typed before it could act signs anyone on.
+// uses that very dialog. What the user typed meanwhile signs on only then, not before.
 TEST_F(SignOn, TheStartDialogComesFirstAndTheSignOnTakesItOver) {
     SaveUser(QStringLiteral("agent7"), QStringLiteral("geheim"), -1, QString(), QString());
     TFLogIn* start = OpenStartLoginDialog([] { return true; });
@@ -261,33 +261,47 @@ TEST_F(SignOn, TheStartDialogComesFirstAndTheSignOnTakesItOver) {
     EXPECT_TRUE(start->isModal());
     EXPECT_EQ(Control<QComboBox>(start, "UserBox")->count(), 1);
     EXPECT_EQ(Control<QComboBox>(start, "SkinBox")->currentText(), kBuiltInSkinName);
+    auto* password = Control<QLineEdit>(start, "PasswortEdit");
+    password->setText(QStringLiteral("ab"));
+    EXPECT_EQ(password->displayText(), QStringLiteral("**"));   // with the skin in force too
+    password->clear();
 
-    QTest::keyClicks(Control<QComboBox>(start, "UserBox")->lineEdit(), QStringLiteral("agent9"));
-    QTest::mouseClick(Control<QPushButton>(start, "LogOnBtn"), Qt::LeftButton);
-    QTest::keyClick(Control<QLineEdit>(start, "PasswortEdit"), Qt::Key_Return);
+    // Typed where the focus is, as the keyboard does: the held Tab moves on before the password.
+    QLineEdit* typedInto = Control<QComboBox>(start, "UserBox")->lineEdit();
+    QTest::keyClicks(typedInto, QStringLiteral("agent9"));
+    QTest::keyClick(typedInto, Qt::Key_Tab);
+    QTest::keyClicks(typedInto, QStringLiteral("dialogpasswort"));
+    QTest::keyClick(typedInto, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_TRUE(Control<QComboBox>(start, "UserBox")->currentText().isEmpty());
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
 
     const QPointer<TFLogIn> watched(start);
     auto window = StartWindow({"-LoadFromStarter"});
-    // Set only now: the main window's start-up runs the event loop while the dialog still holds.
-    bool sameDialog = false;
-    WhenLoginDialogShows([&sameDialog, start](TFLogIn* dialog) {
-        sameDialog = dialog == start;
-        QTest::keyClicks(Control<QComboBox>(dialog, "UserBox")->lineEdit(), QStringLiteral("agent9"));
-        QTest::keyClicks(Control<QLineEdit>(dialog, "PasswortEdit"), QStringLiteral("dialogpasswort"));
-        QTest::mouseClick(Control<QPushButton>(dialog, "LogOnBtn"), Qt::LeftButton);
-    });
+    EXPECT_TRUE(server.Requests().empty());   // the main window's start-up ran the event loop
     window->InitSession();
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty()) << MessageBox::ShownTexts().join("|").toStdString();
     ASSERT_TRUE(window->FInitialized);
     EXPECT_EQ(window->FUser.User, QStringLiteral("agent9"));
     EXPECT_EQ(window->FHeader.Pwd, QStringLiteral("dialogpasswort"));
     EXPECT_EQ(RequestKinds().first(), QStringLiteral("user"));
-    EXPECT_TRUE(sameDialog);
-    EXPECT_TRUE(watched.isNull());   // the taken-over dialog went with its sign-on
+    EXPECT_EQ(Seen().front().ver, "1.0");   // the request carries the session header of the main window
+    EXPECT_TRUE(watched.isNull());            // the taken-over dialog went with its sign-on
     EXPECT_EQ(StartLoginDialog(), nullptr);
+}
+
+TEST_F(SignOn, ClosingTheStartDialogEarlyEndsTheProgramOnceItCan) {
+    TFLogIn* start = OpenStartLoginDialog([] { return true; });
+    ASSERT_NE(start, nullptr);
+    start->close();
+    EXPECT_TRUE(start->isVisible());
+    auto window = StartWindow({"-LoadFromStarter"});
+    window->InitSession();
+    EXPECT_FALSE(window->FInitialized);
+    EXPECT_TRUE(window->Terminated());
+    EXPECT_EQ(MessageBox::ShownTexts(), QStringList({"Anmeldung nicht erfolgreich. Das Programm wird beendet."}));
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(SignOn, NoStartDialogWhenTheStartMustNotGoOn) {
