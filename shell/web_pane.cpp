@@ -45,7 +45,10 @@ void TWebPane::Load(const QUrl& url, const QByteArray& formData) {
         ShowPending();
     else if (FPending && isVisible())
         update();
-    ShowAddress();
+    // The link stands in for the page only where no engine shows it: building it costs the first
+    // window noticeably, and with the engine it would never be seen.
+    if (!FPending || WebEngineMissing())
+        ShowAddress();
 }
 
 void TWebPane::ShowAddress() {
@@ -89,8 +92,10 @@ void TWebPane::ShowPending() {
         return;
     FPending = false;
     TWebView* view = EnsureView();
-    if (!view)
+    if (!view) {
+        ShowAddress();
         return;
+    }
     if (FPostData.isEmpty())
         view->Navigate(FUrl);
     else

@@ -1,7 +1,7 @@
 #pragma once
 // A browser pane. The engine's view is created the first time the pane has a page to show and has
 // been painted, so windows appear before the engine starts. Without the engine plugin the pane
-// shows the address as a link that opens in the desktop's browser.
+// shows the address as a link that opens in the desktop's browser, from its first painting on.
 #include <QByteArray>
 #include <QUrl>
 #include <QWidget>

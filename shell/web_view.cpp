@@ -21,6 +21,11 @@ bool WebEngineLoaded()
     return g_engine != nullptr;
 }
 
+bool WebEngineMissing()
+{
+    return g_tried && !g_engine;
+}
+
 IHalvexWebEngine* WebEngine()
 {
     if (g_tried)

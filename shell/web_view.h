@@ -49,5 +49,7 @@ inline const QString kWebEnginePluginName = QStringLiteral("halvex_webengine.so"
 IHalvexWebEngine* WebEngine();
 // True once the plugin was loaded.
 bool WebEngineLoaded();
+// True once loading the engine was tried and failed.
+bool WebEngineMissing();
 // The plugin file to load (tests); the default is kWebEnginePluginName beside the program.
 void SetWebEnginePluginPath(const QString& path);
