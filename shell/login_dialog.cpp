@@ -131,9 +131,9 @@ TFLogIn::TFLogIn(THalvexHost* host, QWidget* parent) : QDialog(parent), FHost(ho
     form->setColumnStretch(1, 1);
     int row = 0;
     auto* title = MakeLabel(QStringLiteral("Login-Bereich"), QStringLiteral("lblTitel"), left);
+    // Headings by size alone: a bold face would be one more font file to load before the dialog shows.
     QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSize(titleFont.pointSize() + 2);
+    titleFont.setPointSize(titleFont.pointSize() + 3);
     title->setFont(titleFont);
     form->addWidget(title, row++, 0, 1, 2);
     auto* hint = MakeLabel(QStringLiteral("Bitte geben Sie hier Ihre vollständigen Anmeldedaten ein und klicken Sie "
