@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <arpa/inet.h>
@@ -42,6 +43,12 @@ private:
 bool IsInternetOffline() {
     if (g_offlineForTests >= 0)
         return g_offlineForTests == 1;
+    // Without a system bus there is nothing to ask; trying would keep the bus library's connection
+    // thread from the session bus for a moment.
+    if (qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS") &&
+        !QFileInfo::exists(QStringLiteral("/run/dbus/system_bus_socket")) &&
+        !QFileInfo::exists(QStringLiteral("/var/run/dbus/system_bus_socket")))
+        return false;
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return false;

@@ -30,10 +30,13 @@ void WarmUp() {
     (void)collator.compare(QStringLiteral("a"), QStringLiteral("b"));
 }
 
-void LoadProgramFont() {
+void ConnectSessionBus() {
     // Accessibility asks the session bus when the first text is set; the automation server needs
     // it too.
     (void)QDBusConnection::sessionBus().isConnected();
+}
+
+void LoadProgramFont() {
     // The font database and its fallback lists are shared by all threads (the engines are not).
     const QFontMetrics metrics(QGuiApplication::font());
     (void)metrics.horizontalAdvance(QStringLiteral("Anmelden"));
@@ -46,12 +49,16 @@ TStartWarmUp::TStartWarmUp() : FThread(WarmUp) {}
 TStartWarmUp::~TStartWarmUp() { Wait(); }
 
 void TStartWarmUp::Wait() {
-    if (FThread.joinable())
-        FThread.join();
+    for (std::thread* thread : {&FThread, &FBus})
+        if (thread->joinable())
+            thread->join();
 }
 
 void TStartWarmUp::StartFontDatabase() {
     Wait();
-    if (QGuiApplication::instance())
-        FThread = std::thread(LoadProgramFont);
+    if (!QGuiApplication::instance())
+        return;
+    // Apart: connecting waits on the bus daemon, the fonts on the processor.
+    FBus = std::thread(ConnectSessionBus);
+    FThread = std::thread(LoadProgramFont);
 }

@@ -20,4 +20,5 @@ public:
 
 private:
     std::thread FThread;
+    std::thread FBus;
 };
