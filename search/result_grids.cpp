@@ -163,6 +163,14 @@ QIcon GridPicture(int index)
 
 // ---- TRegionTree ----
 
+void TRegionTree::showEvent(QShowEvent* event)
+{
+    QTreeWidget::showEvent(event);
+    // The price column keeps its width unless its caption (bold in the skins) would be cut.
+    if (const int fit = header()->sectionSizeHint(2); columnWidth(2) < fit)
+        setColumnWidth(2, fit);
+}
+
 TRegionTree::TRegionTree(const QString& name, QWidget* parent) : QTreeWidget(parent)
 {
     setObjectName(name);
