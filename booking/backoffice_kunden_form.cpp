@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/exception_guard.h"
 
@@ -63,8 +64,10 @@ TfrmBackofficeKunden::TfrmBackofficeKunden(QWidget* parent) : QDialog(parent) {
     int width = 0;
     for (int c = 0; c < kColumnCount; ++c) {
         grdDetails->SetCells(c, 0, QString::fromUtf8(kColumns[c].caption));
-        grdDetails->setColumnWidth(c, kColumns[c].width);
-        width += kColumns[c].width;
+        // Wider only where the caption (bold in the skins) would be cut.
+        const int columnWidth = std::max(kColumns[c].width, grdDetails->horizontalHeader()->sectionSizeHint(c));
+        grdDetails->setColumnWidth(c, columnWidth);
+        width += columnWidth;
     }
     grdDetails->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdDetails->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -5,6 +5,8 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -157,6 +159,21 @@ TEST(BackofficeAddresses, PickedRowAndTheFieldsItFills) {
 }
 
 // ---- The pick list ----
+
+TEST(BackofficeKundenForm, NoColumnCaptionIsCut) {
+    // As the skins draw headers: bold, with padding.
+    qApp->setStyleSheet(QStringLiteral("QHeaderView::section { font-weight: bold; padding: 3px 5px; }"));
+    {
+        TfrmBackofficeKunden form;
+        form.show();
+        auto* grid = form.findChild<QTableWidget*>(QStringLiteral("grdDetails"));
+        ASSERT_NE(grid, nullptr);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
+        EXPECT_GE(grid->columnWidth(1), 76);   // never narrower than the layout's width
+    }
+    qApp->setStyleSheet(QString());
+}
 
 TEST(BackofficeKundenForm, ShowsTheAddressesAndPicksTheDoubleClickedRow) {
     const TKundenList list = ParseKunden(standin::BackofficeProgram::AddressAnswer(3));
