@@ -19,9 +19,14 @@ function(halvex_folder_library name)
 endfunction()
 
 # Every <name>_test.cpp in a test folder becomes its own test program, so one broken file
-# never keeps the others from running.
+# never keeps the others from running. OWN_DISPLAY: each test runs on the X platform, on a display
+# of its own with a window manager (scripts/own-display), as popups, focus and skins need.
 function(halvex_folder_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_DISPLAY" "" "DEPS" ${ARGN})
+  set(_platform offscreen)
+  if(ARG_OWN_DISPLAY)
+    set(_platform xcb)
+  endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   foreach(_t IN LISTS _tests)
@@ -33,9 +38,12 @@ function(halvex_folder_tests folder)
     target_compile_definitions(${_exe} PRIVATE
       HALVEX_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
       HALVEX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    if(ARG_OWN_DISPLAY)
+      set_target_properties(${_exe} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)
+    endif()
     gtest_discover_tests(${_exe}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${_platform};LC_ALL=C.UTF-8" LABELS ${_platform}
       DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
