@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -32,12 +33,26 @@ TfrmKalender::TfrmKalender(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Windo
         part->installEventFilter(this);
     connect(pcKalender, &QCalendarWidget::clicked, this, &TfrmKalender::DayChosen);
     connect(pcKalender, &QCalendarWidget::activated, this, &TfrmKalender::DayChosen);
-    // The window takes the calendar's size.
-    setFixedSize(pcKalender->sizeHint());
 }
 
 void TfrmKalender::showEvent(QShowEvent* event)
 {
+    // The window takes the calendar's size as the skin in force draws it, all six weeks.
+    for (QWidget* part : pcKalender->findChildren<QWidget*>())
+        part->ensurePolished();
+    setFixedSize(pcKalender->sizeHint());
+    // A skin's frame around the days is not in the calendar's hint: the window grows by what the
+    // last week and the last day lack.
+    if (auto* days = pcKalender->findChild<QTableView*>()) {
+        layout()->activate();
+        pcKalender->layout()->activate();
+        const QAbstractItemModel* model = days->model();
+        const int rows = model->rowCount() - 1, columns = model->columnCount() - 1;
+        const int high = days->rowViewportPosition(rows) + days->rowHeight(rows) - days->viewport()->height();
+        const int wide = days->columnViewportPosition(columns) + days->columnWidth(columns) - days->viewport()->width();
+        if (high > 0 || wide > 0)
+            setFixedSize(width() + std::max(wide, 0), height() + std::max(high, 0));
+    }
     if (Date.isValid())
         pcKalender->setSelectedDate(Date);
     QDialog::showEvent(event);

@@ -42,12 +42,16 @@
 #include "shell/whats_new.h"
 #include "tests/booking/support/booking_support.h"
 #include "tests/shell/support/shell_fixture.h"
+#include "tests/support/web_engine_env.h"
 #include "tests/walk/support/window_walk.h"
 #include "platform/text_codec.h"
 #include "ui/message_box.h"
 #include "xmlclient/qvd_response.h"
 #include "xmlclient/search_requests.h"
 #include "xmlclient/transport.h"
+
+// Test names and messages show skin names as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
 namespace {
 
@@ -90,6 +94,8 @@ protected:
         factory.NewPagingForm = [](QWidget* owner) { return new TfrmQVDPaging(owner); };
         SetFrameFactory(std::move(factory));
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "the walk needs a real display";
+        // The pages show the browser engine, as in the program.
+        UseBuiltWebEngine();
 
         const QString skin = std::get<1>(GetParam());
         SkinManager().SkinDirectory = QStringLiteral(HALVEX_BINARY_DIR "/Skins");
@@ -204,6 +210,8 @@ QWidget* MainWindowPages(Walk& t, QSize size)
                 t.WalkShown(&w, frame->pcData->tabText(k));
                 if (type == frame->tsFlexduo)
                     for (int f = 0; f < frame->pcFlexduo->count(); ++f) {
+                        if (!frame->pcFlexduo->isTabVisible(f) || !frame->pcFlexduo->isTabEnabled(f))
+                            continue;
                         t.ClickTab(frame->pcFlexduo, frame->pcFlexduo->widget(f));
                         t.WalkShown(&w, frame->pcFlexduo->tabText(f));
                     }

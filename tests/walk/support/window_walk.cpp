@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,9 +33,10 @@ QString Shown(QString text)
     return text;
 }
 
+// A text shortened with an ellipsis; an ellipsis alone is a caption of its own ("…" buttons).
 bool Elided(const QString& text)
 {
-    return text.contains(QChar(0x2026));
+    return text.contains(QChar(0x2026)) && text.trimmed() != QString(QChar(0x2026));
 }
 
 // Only widgets a user can see: shown, inside a shown window, with some area.
@@ -90,6 +93,60 @@ void TWindowWalk::MeasureTexts(QWidget* window)
     for (QHeaderView* header : window->findChildren<QHeaderView*>())
         if (Seen(header) && header->orientation() == Qt::Horizontal)
             MeasureHeader(header);
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        if (Seen(edit))
+            MeasureEdit(edit);
+    for (QTableView* view : window->findChildren<QTableView*>())
+        if (Seen(view))
+            MeasureRows(view);
+}
+
+void TWindowWalk::MeasureEdit(QLineEdit* edit)
+{
+    // A field shows its value whole when it holds no more than it was made for; a longer typed
+    // text may scroll.
+    const QString text = edit->echoMode() == QLineEdit::Normal ? edit->text() : QString();
+    if (text.isEmpty() || (edit->maxLength() < 32767 && text.size() > edit->maxLength()))
+        return;
+    if (!edit->isReadOnly() && edit->isEnabled() && edit->maxLength() >= 32767)
+        return;
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.rect = edit->rect();
+    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    const QMargins margins = edit->textMargins();
+    const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit)
+                           .marginsRemoved(margins)
+                           .adjusted(2, 0, -2, 0);   // the field's own margin either side of the text
+    const int need = QFontMetrics(edit->font()).horizontalAdvance(text);
+    if (need > room.width())
+        Note(edit, QStringLiteral("\"%1\" %2").arg(text.left(40), Size(need, room.width())));
+}
+
+void TWindowWalk::MeasureRows(QTableView* view)
+{
+    // A view that cannot scroll must show every row and column it has.
+    const QAbstractItemModel* model = view->model();
+    if (!model || model->rowCount() == 0 || model->columnCount() == 0)
+        return;
+    if (view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+        int last = model->rowCount() - 1;
+        while (last >= 0 && view->isRowHidden(last))
+            --last;
+        if (last >= 0 && view->rowViewportPosition(last) + view->rowHeight(last) > view->viewport()->height())
+            Note(view, QStringLiteral("row %1 %2").arg(last).arg(Size(view->rowViewportPosition(last) + view->rowHeight(last),
+                                                                    view->viewport()->height())));
+    }
+    if (view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+        int last = model->columnCount() - 1;
+        while (last >= 0 && view->isColumnHidden(last))
+            --last;
+        if (last >= 0 && view->columnViewportPosition(last) + view->columnWidth(last) > view->viewport()->width())
+            Note(view, QStringLiteral("column %1 %2").arg(last).arg(Size(view->columnViewportPosition(last) + view->columnWidth(last),
+                                                                       view->viewport()->width())));
+    }
 }
 
 void TWindowWalk::MeasureButton(QAbstractButton* button)
@@ -149,7 +206,8 @@ void TWindowWalk::MeasureButton(QAbstractButton* button)
 
 void TWindowWalk::MeasureLabel(QLabel* label)
 {
-    const QString text = label->text();
+    // A label with a buddy draws its mnemonic mark as an underline.
+    const QString text = label->buddy() ? Shown(label->text()) : label->text();
     if (text.trimmed().isEmpty() || label->textFormat() == Qt::MarkdownText)
         return;
     const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());

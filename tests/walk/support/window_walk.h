@@ -12,6 +12,8 @@ class QAbstractButton;
 class QComboBox;
 class QHeaderView;
 class QLabel;
+class QLineEdit;
+class QTableView;
 
 class TWindowWalk {
 public:
@@ -31,6 +33,8 @@ private:
     void MeasureButton(QAbstractButton* button);
     void MeasureLabel(QLabel* label);
     void MeasureHeader(QHeaderView* header);
+    void MeasureEdit(QLineEdit* edit);
+    void MeasureRows(QTableView* view);
     void Note(const QWidget* widget, const QString& what);
 };
 
