@@ -103,6 +103,21 @@ TFHotelbewertung::TFHotelbewertung()
     connect(MainCloseBtn, &QToolButton::clicked, this, [this] { Guarded([this] { MainCloseBtnClick(); }); });
 }
 
+void TFHotelbewertung::showEvent(QShowEvent* event)
+{
+    // The skin in force may draw larger than the plain look: the pop-up grows to what its texts need.
+    for (QWidget* part : findChildren<QWidget*>())
+        part->ensurePolished();
+    const QSize button = MainCloseBtn->sizeHint();
+    QLayout* grid = MainCloseBtn->parentWidget()->layout();
+    QMargins margins = grid->contentsMargins();
+    margins.setRight(std::max(margins.right(), button.width() + 4));
+    grid->setContentsMargins(margins);
+    setFixedSize(QSize(203, 150).expandedTo(sizeHint()));
+    MainCloseBtn->setGeometry(width() - button.width() - 2, 2, button.width(), button.height());
+    QWidget::showEvent(event);
+}
+
 std::array<QLabel*, 9> TFHotelbewertung::ValueLabels() const
 {
     return {LbAnz, LbGes, LbEmf, LbHtl, LbSvc, LbLoc, LbFod, LbRom, LbLsr};

@@ -232,7 +232,8 @@ void TWindowWalk::MeasureLabel(QLabel* label)
             return;
         }
         const QFontMetrics fm(label->font());
-        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextExpandTabs;
+        // Measured from the top left corner: an alignment inside a far larger rectangle only adds rounding.
+        const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextExpandTabs;
         const QRect bounds = fm.boundingRect(label->wordWrap() ? room : QRect(0, 0, 100000, 100000), flags, text);
         need = QSize(label->wordWrap() ? 0 : bounds.width(), bounds.height());
     }
