@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
@@ -178,6 +180,21 @@ void TfrmDirektinkasso::showEvent(QShowEvent* event)
     StatusFromOperator(*FRequest, FResponse);
     ClearDirectDebit();
     FillDirectDebit();
+    // A narrow field widens to the value it shows, drawn in the skin's font inside the skin's frame.
+    for (TReplyEdit* field : findChildren<TReplyEdit*>()) {
+        if (field->minimumWidth() != field->maximumWidth() || field->text().isEmpty())
+            continue;
+        field->ensurePolished();
+        QStyleOptionFrame opt;
+        opt.initFrom(field);
+        opt.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field);
+        const QMargins margins = field->textMargins() + field->contentsMargins();
+        const QFontMetrics fm(field->font());
+        const QSize text(fm.horizontalAdvance(field->text()) + 4 + margins.left() + margins.right(), fm.height());
+        const int need = field->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, field).width();
+        if (need > field->width())
+            field->setFixedWidth(need);
+    }
     QDialog::showEvent(event);
 }
 
