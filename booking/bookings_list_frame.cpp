@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "booking/bookings_list_rules.h"
 #include "booking/mask_widgets.h"
@@ -133,7 +134,8 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
     grdBuchungen->SetColCount(kBookingsCols);
     for (int c = 0; c < kBookingsCols; ++c) {
         grdBuchungen->SetCells(c, 0, QString::fromUtf8(kHeaders[c]));
-        grdBuchungen->setColumnWidth(c, kWidths[c]);
+        // Wider only where the caption (bold in the skins) would be cut.
+        grdBuchungen->setColumnWidth(c, std::max(kWidths[c], grdBuchungen->horizontalHeader()->sectionSizeHint(c)));
     }
     grdBuchungen->verticalHeader()->hide();
     grdBuchungen->verticalHeader()->setDefaultSectionSize(19);
