@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include "booking/booking_frame.h"
+#include "booking/backoffice_kunden_form.h"
+#include "booking/backoffice_search.h"
 #include "booking/bookings_list_frame.h"
 #include "booking/callcenter_history_form.h"
 #include "booking/customer_search_form.h"
@@ -36,6 +38,8 @@
 #include "shell/login_dialog.h"
 #include "shell/main_window.h"
 #include "shell/page_control.h"
+#include "shell/progress_window.h"
+#include "shell/request_list.h"
 #include "shell/skin_manager.h"
 #include "shell/skins.h"
 #include "shell/user_management.h"
@@ -49,7 +53,9 @@
 #include "ui/message_box.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/qvd_response.h"
+#include "standin/backoffice_standin.h"
 #include "xmlclient/search_requests.h"
+#include "xmlclient/verify_request.h"
 #include "xmlclient/transport.h"
 
 // Test names and messages show skin names as text.
@@ -142,11 +148,14 @@ public:
         }
         return *main;
     }
+    QString Folder() const { return dir.path(); }
     // Keeps a window of the case alive until the next one replaces it, and shows it.
     QWidget* Keep(QWidget* window)
     {
         Drop();
         owned = window;
+        // Modal windows of the walk stay open; what they open in turn is closed.
+        closer.Keep(window);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -186,6 +195,7 @@ public:
     }
 
     std::unique_ptr<TfrmKVXMain> main;
+    TModalCloser closer;
     // The case's window; a window that deletes itself on closing is gone already.
     void Drop() { delete owned.data(); }
     QPointer<QWidget> owned;
@@ -193,6 +203,7 @@ public:
     TDruckliste printList;
     std::unique_ptr<TQVDRequest> request;
     TQVDResponse response;
+    TVembaVerifyResponse verify;
 };
 
 // Every page of the main window, each search type after a search, at the given size.
@@ -379,6 +390,34 @@ const WindowCase kWindows[] = {
          return t.Keep(form);
      },
      true},
+    {"Zahlung_Menue",
+     [](Walk& t) -> QWidget* {
+         t.request = SampleRequest(QStringLiteral("KU"));
+         return t.Keep(new TfrmKUMaske(*t.request));
+     },
+     true},
+    {"Backoffice_Kunden",
+     [](Walk& t) -> QWidget* {
+         auto* form = new TfrmBackofficeKunden;
+         form->FillKunden(ParseKunden(standin::BackofficeProgram::AddressAnswer(3)));
+         return t.Keep(form);
+     },
+     true},
+    {"Abfragen",
+     [](Walk& t) -> QWidget* {
+         auto* list = new TfrmRequestList;
+         list->ShowFolder(t.Folder());
+         return t.Keep(list);
+     },
+     true},
+    {"Blaetterfenster", [](Walk& t) -> QWidget* { return t.Keep(new TfrmQVDPaging(&t.Main())); }, true},
+    {"Startfortschritt",
+     [](Walk& t) -> QWidget* {
+         auto* status = new TFProgramStatus;
+         t.Keep(status);
+         SetProgramStatus(QStringLiteral("Skin-Engine wird aktiviert.."), 90);
+         return status;
+     }},
     {"Zahlungsinfo",
      [](Walk& t) -> QWidget* {
          TPaymentInfo info;
@@ -421,6 +460,15 @@ const WindowCase kWindows[] = {
          return window;
      },
      true},
+    {"Info_Preispruefung",
+     [](Walk& t) -> QWidget* {
+         ParseVerifyResponse(BookingFixture(QStringLiteral("../search/verify_answer.xml")), t.verify);
+         auto* window = new TfrmInfo;
+         t.Keep(window);
+         window->ShowInfo(&t.verify, false);
+         return window;
+     },
+     true},
     {"Kalender", [](Walk& t) -> QWidget* { return t.Keep(new TfrmKalender); }, true},
     {"Hotelbewertung", [](Walk& t) -> QWidget* { return t.Keep(new TFHotelbewertung); }},
     {"Wartefenster", [](Walk& t) -> QWidget* { return t.Keep(new TFWaitForm); }},
@@ -439,18 +487,14 @@ TEST_P(Walk, EveryControlWorksAndEveryTextFits)
     const WindowCase& row = std::get<0>(GetParam());
     if (row.pending)
         GTEST_SKIP() << row.pending;
-    TModalCloser closer;
     QWidget* window = row.open(*this);
     if (window) {
-        closer.Keep(window);
         WalkShown(window, QString::fromLatin1(row.name));
         if (row.dialog) {
             TWindowWalk presses;
             presses.PressButtons([&]() -> QWidget* {
-                if (!owned || !owned->isVisible()) {
+                if (!owned || !owned->isVisible())
                     window = row.open(*this);
-                    closer.Keep(window);
-                }
                 return owned.data();
             });
         }
