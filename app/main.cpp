@@ -20,6 +20,7 @@
 #include "shell/main_window.h"
 #include "shell/wait_form.h"
 #include "ui/program_icon.h"
+#include "ui/qt_translations.h"
 #include "ui/start_warmup.h"
 #include "platform/system_state.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         return *registered;
     TStartWarmUp warmUp;
     GuardedApplication app(argc, argv);
+    InstallQtTranslations();
     warmUp.StartFontDatabase();
     QApplication::setApplicationName(QStringLiteral("HalvexPelora - Desktop"));
     // A start from the starter shows its sign-on dialog first; the main window is built behind it.
