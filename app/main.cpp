@@ -19,6 +19,7 @@
 #include "shell/info_window.h"
 #include "shell/main_window.h"
 #include "shell/wait_form.h"
+#include "ui/password_echo.h"
 #include "ui/program_icon.h"
 #include "ui/qt_translations.h"
 #include "ui/start_warmup.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     TStartWarmUp warmUp;
     GuardedApplication app(argc, argv);
     InstallQtTranslations();
+    UseStarPasswordEcho();
     warmUp.StartFontDatabase();
     QApplication::setApplicationName(QStringLiteral("HalvexPelora - Desktop"));
     // A start from the starter shows its sign-on dialog first; the main window is built behind it.
