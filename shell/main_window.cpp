@@ -809,16 +809,28 @@ bool TfrmKVXMain::FormCloseQuery() {
 }
 
 void TfrmKVXMain::closeEvent(QCloseEvent* event) {
-    if (FTerminated) {
-        event->accept();
+    bool mayClose = FTerminated;
+    if (!mayClose)
+        Guarded([&] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
         return;
     }
-    bool mayClose = false;
-    Guarded([&] { mayClose = FormCloseQuery(); });
-    if (mayClose)
-        event->accept();
-    else
-        event->ignore();
+    event->accept();
+    // The log window belongs to this window: it goes with it and keeps no program alive.
+    if (frmLog)
+        frmLog->close();
+}
+
+void TfrmKVXMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The window manager puts this (maximised) window in front when it maps it, after the sign-on
+    // showed the log window: the log window is brought forward again then, once.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !FLogBroughtForward && frmLog &&
+        frmLog->isVisible()) {
+        FLogBroughtForward = true;
+        frmLog->PlaceOnScreen();
+    }
 }
 
 bool TfrmKVXMain::eventFilter(QObject* watched, QEvent* event) {
