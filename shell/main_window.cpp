@@ -37,6 +37,7 @@
 #include "shell/sign_on.h"
 #include "shell/starter_update.h"
 #include "shell/wait_cursor.h"
+#include "platform/ini_file.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/halvex_server.h"
 #include "xmlclient/http_downloads.h"
@@ -738,13 +739,27 @@ void TfrmKVXMain::KVXLschenClick() { DeleteQuery(kSearchKind); }
 
 // ---- Pages ----
 
-QUrl TfrmKVXMain::KatalogAddress() { return QUrl(QStringLiteral("https://www.hotelfuehrer.halvex.de/")); }
+namespace {
 
-QUrl TfrmKVXMain::VTOAddress() {
-    return QUrl(QStringLiteral("https://demo.halvex.de/vto/start/run.do?PROCESS_NAME=Login"));
+// The outside sites lie with their makers: their addresses are settings, like the newsletter's.
+QString AddressSetting(const char* key, const char* fallback) {
+    return IniFile(ProgramIniPath()).ReadString(QStringLiteral("Adressen"), QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
 
-QUrl TfrmKVXMain::AmadeusAddress() { return QUrl(QStringLiteral("https://demo.halvex.de/vto/index.jsp")); }
+QUrl DemoAddress(const char* path) {
+    QString base = AddressSetting("Demo", "https://demo.halvex.de");
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + QString::fromLatin1(path));
+}
+
+}  // namespace
+
+QUrl TfrmKVXMain::KatalogAddress() { return QUrl(AddressSetting("Katalog", "https://www.hotelfuehrer.halvex.de/")); }
+
+QUrl TfrmKVXMain::VTOAddress() { return DemoAddress("/vto/start/run.do?PROCESS_NAME=Login"); }
+
+QUrl TfrmKVXMain::AmadeusAddress() { return DemoAddress("/vto/index.jsp"); }
 
 void TfrmKVXMain::pcMainChange() {
     TWaitCursor cursor;
