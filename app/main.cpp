@@ -19,7 +19,9 @@
 #include "shell/info_window.h"
 #include "shell/main_window.h"
 #include "shell/wait_form.h"
+#include "ui/password_echo.h"
 #include "ui/program_icon.h"
+#include "ui/qt_translations.h"
 #include "ui/start_warmup.h"
 #include "platform/system_state.h"
 
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
         return *registered;
     TStartWarmUp warmUp;
     GuardedApplication app(argc, argv);
+    InstallQtTranslations();
+    UseStarPasswordEcho();
     warmUp.StartFontDatabase();
     QApplication::setApplicationName(QStringLiteral("HalvexPelora - Desktop"));
     // A start from the starter shows its sign-on dialog first; the main window is built behind it.
