@@ -39,10 +39,15 @@ bool Elided(const QString& text)
     return text.contains(QChar(0x2026)) && text.trimmed() != QString(QChar(0x2026));
 }
 
-// Only widgets a user can see: shown, inside a shown window, with some area.
+// Only widgets a user can see: shown, with some area inside every parent (not scrolled away).
 bool Seen(const QWidget* w)
 {
-    return w->isVisible() && w->width() > 0 && w->height() > 0 && !w->visibleRegion().isEmpty();
+    if (!w->isVisible())
+        return false;
+    QRect area = w->rect();
+    for (const QWidget* p = w; area.isValid() && !p->isWindow(); p = p->parentWidget())
+        area = area.translated(p->pos()) & p->parentWidget()->rect();
+    return area.isValid() && !area.isEmpty();
 }
 
 QString Size(int need, int have)
