@@ -92,6 +92,8 @@ void TfrmBackofficeKunden::FillKunden(const TKundenList& List) {
         for (int c = 1; c < kColumnCount; ++c)
             grdDetails->SetCells(c, row, List[i]->GetValue(QString::fromLatin1(kColumns[c].attribute)));
     }
+    // A column grows to a value it would cut (a long e-mail address).
+    grdDetails->WidenToValues(1, kColumnCount - 1);
 }
 
 void TfrmBackofficeKunden::grdDetailsSelectCell(int row) { FSelectedRow = row; }

@@ -1,6 +1,7 @@
 #include "ui/halvex_grid.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 THalvexGrid::THalvexGrid(QWidget* parent) : QTableWidget(parent) {
     setRowCount(1);
@@ -79,4 +80,9 @@ void THalvexGrid::ClearNonFixed() {
     clearSpans();
     setRowCount(0);
     setRowCount(1);
+}
+
+void THalvexGrid::WidenToValues(int first, int last) {
+    for (int c = first; c <= last && c < columnCount(); ++c)
+        setColumnWidth(c, std::max(columnWidth(c), sizeHintForColumn(c)));
 }

@@ -41,6 +41,10 @@ public:
     // Empties every data row and its objects; one empty data row remains. Header texts stay.
     void ClearNonFixed();
 
+    // Widens each column from first to last (inclusive) that would cut a value it shows; narrower
+    // values never shrink a column.
+    void WidenToValues(int first, int last);
+
     // The object of a cell. T must be the type it was stored as; otherwise null.
     template <class T>
     void SetObject(int col, int row, std::shared_ptr<T> object) {

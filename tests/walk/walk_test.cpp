@@ -331,8 +331,9 @@ void AddFirstFlight(Walk& t)
 
 // Being mended on colleagues' branches; these lines go when their fixes are merged.
 const char* const kMaskCrash = "a drop-down of the booking mask ends the program in QComboBox::showPopup (branch mask)";
-const char* const kGridCaptions = "(grdFlexduoMain|grdFlexduoMainRueck|grdCharterMain): column";
-const char* const kGridReason = "the search grids' captions are widened on branch grids";
+const char* const kGridCaptions =
+    "(grdFlexduoMain|grdFlexduoMainRueck|grdCharterMain): column|(panAngebot/grdMain|grdFlexduoHotel|panDetails/grdDetails): cell";
+const char* const kGridReason = "the search grids' captions and values are sized on branch grids";
 
 const WindowCase kWindows[] = {
     {"Hauptfenster", [](Walk& t) { return MainWindowPages(t, {}); }, false, nullptr, kGridCaptions, kGridReason},

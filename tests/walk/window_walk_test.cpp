@@ -84,6 +84,14 @@ const PlantedCase kCases[] = {
          w->layout()->addWidget(t);
      },
      nullptr},
+    {"ValueCutByItsColumn",
+     [](QWidget* w) {
+         QTableWidget* t = Table(w, 40);
+         t->setWordWrap(false);   // as the grids draw their values
+         t->setItem(0, 0, new QTableWidgetItem(QString::fromUtf8("Buchung bestätigt")));
+         w->layout()->addWidget(t);
+     },
+     "grid: cell \"Buchung bestätigt\" in column 0 needs"},
     {"FieldTooNarrowForItsValue",
      [](QWidget* w) {
          auto* e = new QLineEdit(QStringLiteral("EUR"), w);

@@ -102,8 +102,40 @@ void TWindowWalk::MeasureTexts(QWidget* window)
         if (Seen(edit))
             MeasureEdit(edit);
     for (QTableView* view : window->findChildren<QTableView*>())
-        if (Seen(view))
+        if (Seen(view)) {
             MeasureRows(view);
+            MeasureCells(view);
+        }
+}
+
+void TWindowWalk::MeasureCells(QTableView* view)
+{
+    // A value the grid shows elided (its own elide mode) is cut; only the rows in sight count.
+    const QAbstractItemModel* model = view->model();
+    if (!model || view->textElideMode() == Qt::ElideNone)
+        return;
+    const QRect sight = view->viewport()->rect();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (view->isColumnHidden(c) || view->columnWidth(c) <= 0)
+            continue;
+        const int left = view->columnViewportPosition(c);
+        if (left < 0 || left + view->columnWidth(c) > sight.width() || view->wordWrap())
+            continue;   // partly scrolled away, or wrapping
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QRect cell = view->visualRect(index);
+            if (view->isRowHidden(r) || !sight.intersects(cell))
+                continue;
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty() || text.contains(QLatin1Char('\n')))
+                continue;
+            const QSize need = view->sizeHintForIndex(index);
+            if (need.width() > view->columnWidth(c)) {
+                Note(view, QStringLiteral("cell \"%1\" in column %2 %3").arg(text.left(40)).arg(c).arg(Size(need.width(), view->columnWidth(c))));
+                break;   // one cut cell tells of its column
+            }
+        }
+    }
 }
 
 void TWindowWalk::MeasureEdit(QLineEdit* edit)

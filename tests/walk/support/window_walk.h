@@ -35,6 +35,7 @@ private:
     void MeasureHeader(QHeaderView* header);
     void MeasureEdit(QLineEdit* edit);
     void MeasureRows(QTableView* view);
+    void MeasureCells(QTableView* view);
     void Note(const QWidget* widget, const QString& what);
 };
 
