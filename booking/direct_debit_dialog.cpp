@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "platform/text_codec.h"
 #include "shell/wait_cursor.h"
 #include "xmlclient/transport.h"

@@ -6,7 +6,7 @@
 #include <QVariant>
 
 #include "booking/mask_editors.h"
-#include "platform/halvex_grid.h"
+#include "ui/halvex_grid.h"
 
 namespace {
 constexpr int kRowHeight = 19;

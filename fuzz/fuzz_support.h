@@ -10,7 +10,7 @@
 
 #include "platform/http_client.h"
 #include "platform/ini_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "xmlclient/envelope.h"
 #include "xmlclient/halvex_server.h"

@@ -15,8 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "platform/exception_guard.h"
-#include "platform/message_box.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 #include "search/offer_handover.h"
 #include "search/result_grids.h"
 #include "search/search_frame.h"

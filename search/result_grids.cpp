@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 
 namespace {
 

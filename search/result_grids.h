@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/halvex_grid.h"
+#include "ui/halvex_grid.h"
 #include "search/paging.h"
 #include "search/result_rows.h"
 

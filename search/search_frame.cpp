@@ -18,8 +18,8 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
-#include "platform/exception_guard.h"
-#include "platform/message_box.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 #include "search/hotel_selection.h"
 #include "search/trip_request.h"
 #include "search/flexduo_page.h"

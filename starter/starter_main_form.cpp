@@ -19,7 +19,7 @@
 
 #include "platform/errors.h"
 #include "platform/lock_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "platform/version_block.h"
 #include "starter/client_command_line.h"

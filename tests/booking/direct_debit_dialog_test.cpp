@@ -6,7 +6,7 @@
 
 #include "booking/follow_up.h"
 #include "platform/errors.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "tests/booking/support/booking_support.h"
 #include "xmlclient/transport.h"

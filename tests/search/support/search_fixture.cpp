@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "search/search_frame.h"
 #include "standin/default_answers.h"
 #include "xmlclient/hotel_ratings.h"
