@@ -85,7 +85,11 @@ int main(int argc, char** argv) {
     SetPriceCheckWindows(std::move(checkWindows));
 
     TfrmKVXMain window(QCoreApplication::arguments());
-    if (!window.FormCreate())
+    // FormCreate reads the settings before any handler guards it: an unreadable file ends the start
+    // with its error instead of an uncaught exception.
+    bool created = false;
+    Guarded([&] { created = window.FormCreate(); });
+    if (!created)
         return 1;
     window.show();
     // A refused sign-on ends the program before its message loop starts.
