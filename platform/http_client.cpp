@@ -256,7 +256,9 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     if (rc != CURLE_OK) {
         response.error = failureText(rc);
         response.detail = QString::fromLocal8Bit(errorText[0] ? errorText : curl_easy_strerror(rc));
-        qCWarning(lcTransfer).noquote() << request.url << response.detail;
+        // A transfer the caller ended on purpose is no failure worth a line.
+        if (!response.aborted)
+            qCWarning(lcTransfer).noquote() << request.url << response.detail;
     }
     if (response.stalled)
         response.error = QStringLiteral("Zeitüberschreitung: seit %1 Sekunden keine Daten").arg(request.stallSeconds);
