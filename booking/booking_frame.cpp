@@ -277,7 +277,7 @@ void TframQVD::CreateBottom(QWidget* panel) {
     dfGes->setFocusPolicy(Qt::ClickFocus);
     dfGes->setMaximumWidth(110);
     dfGes->setAlignment(Qt::AlignRight);
-    SetFieldColour(dfGes, palette().color(QPalette::Button));
+    SetFieldColour(dfGes, TFieldPaint::Button);
     wish->addWidget(NewLabel(panel, QStringLiteral("KD-Wunsch"), dfKDWunsch));
     wish->addWidget(dfKDWunsch, 5);
     wish->addWidget(pbKdWunsch);
@@ -459,11 +459,11 @@ void TframQVD::LockCallcenterFields() {
     for (QLineEdit* field : {dfCCMA, dfCCRemark, dfEmail, dfFax, dfMobil}) {
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::ClickFocus);
-        SetFieldColour(field, kSilverColour);
+        SetFieldColour(field, TFieldPaint::Silver);
     }
     cmbCCStatus->setProperty("readOnly", true);
     cmbCCStatus->setEnabled(false);
-    SetFieldColour(cmbCCStatus, kSilverColour);
+    SetFieldColour(cmbCCStatus, TFieldPaint::Silver);
 }
 
 void TframQVD::ClearMask() {
@@ -496,7 +496,7 @@ void TframQVD::ClearMask() {
     pbKdWunsch->setText(QStringLiteral("KD-Wunsch"));
     FKDWunschEdit = false;
     dfKDWunsch->setEnabled(false);
-    SetFieldColour(dfKDWunsch, kSilverColour);
+    SetFieldColour(dfKDWunsch, TFieldPaint::Silver);
 
     pbCallCenter->setText(QStringLiteral("Callcenter"));
     FCallCenterEdit = false;
@@ -921,13 +921,13 @@ void TframQVD::FieldEnter(QWidget* field) {
     auto* edit = qobject_cast<QLineEdit*>(field);
     if (edit && edit->isReadOnly())
         return;
-    SetFieldColour(field, kHighlightColour);
+    SetFieldColour(field, TFieldPaint::Highlight);
 }
 
 void TframQVD::FieldExit(QWidget* field, bool toOtherControl) {
     auto* edit = qobject_cast<QLineEdit*>(field);
     if (!(edit && edit->isReadOnly()))
-        SetFieldColour(field, QColor());
+        SetFieldColour(field, TFieldPaint::Window);
     if (!toOtherControl || !edit)
         return;
     if (std::find(FCustomerFields.begin(), FCustomerFields.end(), edit) != FCustomerFields.end())

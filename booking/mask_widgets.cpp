@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "booking/mask_style.h"
+
 bool IsRefusedTypedChar(QChar c)
 {
     return c == QLatin1Char('"') || c == QLatin1Char('<');
@@ -64,10 +66,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && event->type() == QEvent::FocusIn)
-            w->setStyleSheet(QString::fromLatin1(kFocusColourSheet));
-        else if (w && event->type() == QEvent::FocusOut)
-            w->setStyleSheet(QString());
+        if (!w || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
+            return false;
+        // A read-only field keeps its own colour.
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly())
+            return false;
+        SetFieldColour(w, event->type() == QEvent::FocusIn ? TFieldPaint::Highlight : TFieldPaint::Window);
         return false;
     }
 };

@@ -32,7 +32,6 @@ private:
 
 // Paints a field light yellow while it has the focus and gives it the window colour back after.
 void UseFocusColour(QWidget* field);
-inline const char kFocusColourSheet[] = "background-color: #FFF59B;";
 
 // A label whose text is never read as HTML.
 QLabel* PlainLabel(const QString& text, QWidget* parent, const QString& name = {});
