@@ -168,7 +168,7 @@ void TframQVD::pbStatusClick() {
         MessageBox::ShowError(kCancelFailedText.arg(rtc), this);
         return;
     }
-    dfStatus->setText(GetStatusText(kCancelledStatusCode));
+    dfStatus->setText(CancelledStatusText(FHost.Session().FBuchungsStatus.get()));
     pbStatus->setEnabled(false);
 }
 
