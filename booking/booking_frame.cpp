@@ -269,6 +269,7 @@ void TframQVD::CreateBottom(QWidget* panel) {
     auto* wish = new QHBoxLayout;
     wish->setSpacing(4);
     dfKDWunsch = NewEdit(panel, "dfKDWunsch", false);
+    dfKDWunsch->SetEscapedInRequest(true);
     pbKdWunsch = new QPushButton(QStringLiteral("KD-Wunsch"), panel);
     pbKdWunsch->setObjectName(QStringLiteral("pbKdWunsch"));
     dfBem = NewEdit(panel, "dfBem");

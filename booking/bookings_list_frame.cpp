@@ -60,7 +60,9 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
         filters->addWidget(field, 1, col);
     };
     // The filter goes into the request as typed (escaped only for the form layer).
-    dfFilter = new TReplyEdit(this, QStringLiteral("dfFilter"));
+    auto* filter = new TReplyEdit(this, QStringLiteral("dfFilter"));
+    filter->SetEscapedInRequest(true);
+    dfFilter = filter;
     dfFilter->setMinimumWidth(160);
     cmbFelder = new QComboBox(this);
     cmbFelder->setObjectName(QStringLiteral("cmbFelder"));

@@ -13,6 +13,8 @@ bool IsRefusedTypedChar(QChar c)
     return c == QLatin1Char('"') || c == QLatin1Char('<');
 }
 
+bool IsRefusedEscapedChar(QChar c) { return c == QLatin1Char('<'); }
+
 TReplyEdit::TReplyEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
 {
     if (!name.isEmpty())
@@ -36,7 +38,8 @@ void TReplyEdit::Edited(const QString& text)
         ++s;
     QString inserted;
     for (const QChar c : text.mid(p, text.size() - p - s))
-        if (!IsRefusedTypedChar(c) && (m_allowed.isEmpty() || m_allowed.contains(c)))
+        if (!(m_escaped ? IsRefusedEscapedChar(c) : IsRefusedTypedChar(c)) &&
+            (m_allowed.isEmpty() || m_allowed.contains(c)))
             inserted += c;
     if (m_upper)
         inserted = inserted.toUpper();

@@ -9,6 +9,9 @@
 
 // Typed characters that would reshape a reply that carries the text unescaped.
 bool IsRefusedTypedChar(QChar c);
+// The one of them that UrlEscape leaves as it is ('"' travels as %22): all that a field whose text
+// passes through UrlEscape refuses.
+bool IsRefusedEscapedChar(QChar c);
 
 class TReplyEdit : public QLineEdit {
     Q_OBJECT
@@ -20,6 +23,8 @@ public:
     void SetTypedLimit(int limit) { m_limit = limit; }
     // Only these characters may be typed (empty: any that is not refused).
     void SetAllowedChars(const QString& chars) { m_allowed = chars; }
+    // The text passes through UrlEscape on its way into the request.
+    void SetEscapedInRequest(bool on) { m_escaped = on; }
 
 private:
     void Edited(const QString& text);
@@ -28,6 +33,7 @@ private:
     int m_limit = 0;
     QString m_allowed;
     QString m_last;
+    bool m_escaped = false;
 };
 
 // Paints a field light yellow while it has the focus and gives it the window colour back after.

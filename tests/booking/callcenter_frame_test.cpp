@@ -96,6 +96,28 @@ TEST_F(CallcenterFrame, UnlockTypeAndLockSavesTheChangeWithEscapedTexts) {
     EXPECT_EQ(QApplication::focusWidget(), Button("pbKdWunsch"));
 }
 
+TEST_F(CallcenterFrame, TypedQuotesReachTheWishButNoFieldThatTravelsUnescaped) {
+    NewFrame();
+    Show("20417");
+    QTest::mouseClick(Button("pbKdWunsch"), Qt::LeftButton);
+    ASSERT_TRUE(Edit("dfKDWunsch")->hasFocus());
+    QTest::keyClicks(Edit("dfKDWunsch"), QStringLiteral("1+1 \"x<\""));
+    EXPECT_EQ(Edit("dfKDWunsch")->text(), QStringLiteral("1+1 \"x\"")) << "'<' alone would still reshape it";
+    QTest::mouseClick(Button("pbKdWunsch"), Qt::LeftButton);
+    ASSERT_EQ(Documents().size(), 1);
+    EXPECT_TRUE(Documents().at(0).contains("<comment>1%2B1 %22x%22</comment>")) << Documents().at(0).constData();
+
+    // The call-centre remark and the customer's fields go unescaped into the mask's request.
+    QTest::mouseClick(Button("pbCallCenter"), Qt::LeftButton);
+    for (const char* name : {"dfCCRemark", "dfEmail", "dfName"}) {
+        QLineEdit* field = Edit(name);
+        field->clear();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("A\"B<C>D"));
+        EXPECT_EQ(field->text(), QStringLiteral("ABCD")) << name;
+    }
+}
+
 TEST_F(CallcenterFrame, ChangeAnswersThatDidNotStoreShowTheRetryBoxAndKeepWhatWasTyped) {
     const struct {
         const char* name;
