@@ -13,6 +13,7 @@
 #include "booking/backoffice_transfer.h"
 #include "booking/mask_editors.h"
 #include "booking/mask_style.h"
+#include "booking/mask_widgets.h"
 #include "booking/notes_frame.h"
 #include "booking/operator_info_frame.h"
 #include "booking/print_qvd.h"
@@ -170,9 +171,7 @@ void TframQVD::CreateHead(QWidget* panel) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
     }
-    pbStatus = new QPushButton(QStringLiteral("S"), panel);
-    pbStatus->setObjectName(QStringLiteral("pbStatus"));
-    pbStatus->setFixedWidth(26);
+    pbStatus = new TFitButton(QStringLiteral("S"), panel, QStringLiteral("pbStatus"));
 
     place(1, 0, QStringLiteral("Expedient"), dfExpedient, 80, 2);
     place(1, 2, QStringLiteral("Agenturname"), dfAgenturName, 150, 6);
@@ -309,9 +308,7 @@ void TframQVD::CreateBottom(QWidget* panel) {
     };
 
     dfName = NewEdit(panel, "dfName");
-    pbSearchAdress = new QPushButton(QStringLiteral("?"), panel);
-    pbSearchAdress->setObjectName(QStringLiteral("pbSearchAdress"));
-    pbSearchAdress->setFixedWidth(24);
+    pbSearchAdress = new TFitButton(QStringLiteral("?"), panel, QStringLiteral("pbSearchAdress"));
     pbSearchAdress->setFocusPolicy(Qt::ClickFocus);
     dfVorname = NewEdit(panel, "dfVorname");
     dfStrasse = NewEdit(panel, "dfStrasse");
@@ -339,13 +336,9 @@ void TframQVD::CreateBottom(QWidget* panel) {
 
     dfCCMA = NewEdit(panel, "dfCCMA");
     dfCCRemark = NewEdit(panel, "dfCCRemark");
-    btnCCRemark = new QPushButton(QStringLiteral("..."), panel);
-    btnCCRemark->setObjectName(QStringLiteral("btnCCRemark"));
-    btnCCRemark->setFixedWidth(28);
-    btnCallcenterHistorie = new QPushButton(QStringLiteral("H"), panel);
-    btnCallcenterHistorie->setObjectName(QStringLiteral("btnCallcenterHistorie"));
+    btnCCRemark = new TFitButton(QStringLiteral("..."), panel, QStringLiteral("btnCCRemark"));
+    btnCallcenterHistorie = new TFitButton(QStringLiteral("H"), panel, QStringLiteral("btnCallcenterHistorie"));
     btnCallcenterHistorie->setToolTip(QStringLiteral("Callcenter-Historie anzeigen"));
-    btnCallcenterHistorie->setFixedWidth(26);
     cmbCCStatus = new QComboBox(panel);
     cmbCCStatus->setObjectName(QStringLiteral("cmbCCStatus"));
     for (const TCallcenterStatus& row : CallcenterStatusCodes)

@@ -4,7 +4,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "booking/mask_style.h"
 
@@ -24,6 +28,35 @@ TReplyEdit::TReplyEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
     connect(this, &QLineEdit::textEdited, this, &TReplyEdit::Edited);
     // The signal may carry a text that Edited has corrected meanwhile; the field's own text counts.
     connect(this, &QLineEdit::textChanged, this, [this] { m_last = text(); });
+}
+
+void TReplyEdit::SetFixedTextWidth(int designWidth, const QString& sample)
+{
+    m_designWidth = designWidth;
+    m_sample = sample;
+    setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
+    updateGeometry();
+}
+
+QSize TReplyEdit::sizeHint() const
+{
+    QSize size = QLineEdit::sizeHint();
+    if (m_designWidth <= 0)
+        return size;
+    ensurePolished();
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // As the line edit measures itself: its text margins and caret inside the style's frame and padding.
+    const QMargins margins = textMargins() + contentsMargins();
+    const int inner = fontMetrics().horizontalAdvance(m_sample) + 2 * 2 + 1 + margins.left() + margins.right();
+    const int needed = style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, size.height()), this).width();
+    size.setWidth(std::max(m_designWidth, needed));
+    return size;
+}
+
+QSize TReplyEdit::minimumSizeHint() const
+{
+    return m_designWidth > 0 ? sizeHint() : QLineEdit::minimumSizeHint();
 }
 
 void TReplyEdit::Edited(const QString& text)
@@ -84,6 +117,28 @@ public:
 void UseFocusColour(QWidget* field)
 {
     field->installEventFilter(new TFocusColour(field));
+}
+
+TFitButton::TFitButton(const QString& text, QWidget* parent, const QString& name) : QPushButton(text, parent)
+{
+    if (!name.isEmpty())
+        setObjectName(name);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize TFitButton::sizeHint() const
+{
+    ensurePolished();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QSize textSize = fontMetrics().size(Qt::TextShowMnemonic, text());
+    // Asked without the text, the style adds margins, frame and a skin's padding but no minimum width.
+    option.text.clear();
+    QSize size = style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, this);
+    // Room for the focus frame the style draws inside the button.
+    size.rwidth() += 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this);
+    size.setHeight(QPushButton::sizeHint().height());
+    return size;
 }
 
 QLabel* PlainLabel(const QString& text, QWidget* parent, const QString& name)

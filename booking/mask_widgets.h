@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 
 // Typed characters that would reshape a reply that carries the text unescaped.
@@ -25,6 +26,10 @@ public:
     void SetAllowedChars(const QString& chars) { m_allowed = chars; }
     // The text passes through UrlEscape on its way into the request.
     void SetEscapedInRequest(bool on) { m_escaped = on; }
+    // A fixed width: the design width, wider when sample would not fit in the font and skin in force.
+    void SetFixedTextWidth(int designWidth, const QString& sample);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     void Edited(const QString& text);
@@ -34,10 +39,22 @@ private:
     QString m_allowed;
     QString m_last;
     bool m_escaped = false;
+    int m_designWidth = 0;
+    QString m_sample;
 };
 
 // Paints a field light yellow while it has the focus and gives it the window colour back after.
 void UseFocusColour(QWidget* field);
+
+// A small button exactly as wide as its text needs in the font and skin in force, where the style
+// would make a button at least 80 pixels wide or a fixed width would cut its text.
+class TFitButton : public QPushButton {
+    Q_OBJECT
+public:
+    TFitButton(const QString& text, QWidget* parent, const QString& name = {});
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 // A label whose text is never read as HTML.
 QLabel* PlainLabel(const QString& text, QWidget* parent, const QString& name = {});

@@ -6,40 +6,20 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
 
 #include "booking/mask_style.h"
 #include "booking/sub_mask_dialog.h"
-#include "support/booking_fixture.h"
 #include "platform/text_codec.h"
+#include "support/booking_fixture.h"
 #include "support/booking_support.h"
+#include "xcb/skins.h"
 #include "xmlclient/halvex_server.h"
 #include "xmlclient/transport.h"
 
 namespace {
-
-struct Skin {
-    QString name;
-    QString sheet;
-};
-
-// "Kein Skin", the built-in skin and every shipped one.
-std::vector<Skin> Skins() {
-    const QDir root(QStringLiteral(HALVEX_FIXTURES "/../../skins"));
-    std::vector<Skin> skins{{QStringLiteral("KeinSkin"), QString()}};
-    QStringList files{QStringLiteral("internal/builtin.qss")};
-    files += root.entryList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        QFile f(root.filePath(file));
-        if (f.open(QIODevice::ReadOnly))
-            skins.push_back({QFileInfo(file).baseName(), QString::fromUtf8(f.readAll())});
-    }
-    return skins;
-}
 
 QRect ArrowRect(QComboBox* combo) {
     QStyleOptionComboBox option;
