@@ -21,7 +21,7 @@
 #include "platform/text_codec.h"
 #include "support/booking_fixture.h"
 #include "support/booking_support.h"
-#include "xcb/skins.h"
+#include "xcb/skinned_fixture.h"
 #include "xmlclient/transport.h"
 
 namespace {
@@ -61,19 +61,7 @@ int HeaderLabelRoom(QHeaderView* header, int section) {
     return header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
 }
 
-class MaskCaptions : public BookingFrameTest, public ::testing::WithParamInterface<Skin> {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "needs a window system";
-        BookingFrameTest::SetUp();
-        qApp->setStyleSheet(GetParam().sheet);
-        host.session.FServerBackoffice = true;
-    }
-    void TearDown() override {
-        BookingFrameTest::TearDown();
-        qApp->setStyleSheet(QString());
-    }
-};
+class MaskCaptions : public SkinnedBookingTest {};
 
 TEST_P(MaskCaptions, SmallButtonsOfTheMaskShowTheirLetters) {
     NewFrame();

@@ -15,7 +15,7 @@
 #include "platform/text_codec.h"
 #include "support/booking_fixture.h"
 #include "support/booking_support.h"
-#include "xcb/skins.h"
+#include "xcb/skinned_fixture.h"
 #include "xmlclient/halvex_server.h"
 #include "xmlclient/transport.h"
 
@@ -68,18 +68,8 @@ void OpenAndClose(QComboBox* combo) {
     EXPECT_EQ(FieldColour(combo), kHighlightColour);
 }
 
-class MaskPopups : public BookingFrameTest, public ::testing::WithParamInterface<Skin> {
+class MaskPopups : public SkinnedBookingTest {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "needs a window system";
-        BookingFrameTest::SetUp();
-        qApp->setStyleSheet(GetParam().sheet);
-        host.session.FServerBackoffice = true;
-    }
-    void TearDown() override {
-        BookingFrameTest::TearDown();
-        qApp->setStyleSheet(QString());
-    }
     TframQVD* ShownFrame() {
         NewFrame();
         [&] { ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())); }();
@@ -117,7 +107,8 @@ TEST_P(MaskPopups, MealOfTheSubMask) {
     TFSubMask dialog;
     dialog.BuildSubMask(answer);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     const QList<QComboBox*> boxes = dialog.findChildren<QComboBox*>();
     ASSERT_FALSE(boxes.isEmpty());
     for (QComboBox* box : boxes)

@@ -1,10 +1,16 @@
 #pragma once
-// The looks a window test goes through: "Kein Skin", the built-in skin and every shipped one.
+// The looks a window test goes through: "Kein Skin", the built-in skin and every shipped one, and a
+// booking-frame test under one of them on a real window system.
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <vector>
+
+#include "support/booking_fixture.h"
 
 struct Skin {
     QString name;
@@ -23,3 +29,17 @@ inline std::vector<Skin> Skins() {
     }
     return skins;
 }
+
+class SkinnedBookingTest : public BookingFrameTest, public ::testing::WithParamInterface<Skin> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "needs a window system";
+        BookingFrameTest::SetUp();
+        qApp->setStyleSheet(GetParam().sheet);
+        host.session.FServerBackoffice = true;
+    }
+    void TearDown() override {
+        BookingFrameTest::TearDown();
+        qApp->setStyleSheet(QString());
+    }
+};
