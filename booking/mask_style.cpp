@@ -1,19 +1,17 @@
 #include "booking/mask_style.h"
 
-#include <QLineEdit>
-#include <QStyle>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
 #include <QVariant>
 
 #include "booking/mask_editors.h"
 #include "platform/halvex_grid.h"
 
 namespace {
-constexpr int kRowHeight = 19;
-}
 
-namespace {
+constexpr int kRowHeight = 19;
 
 const char* const kPaintNames[] = {"", "highlight", "silver", "button"};
 
