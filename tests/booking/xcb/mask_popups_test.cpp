@@ -51,6 +51,7 @@ void OpenAndClose(QComboBox* combo) {
     QWidget* before = TabStopBefore(combo);
     ASSERT_TRUE(before);
     ASSERT_TRUE(combo->isEnabled());
+    QTRY_VERIFY(combo->window()->isActiveWindow());
     QTest::mouseClick(combo, Qt::LeftButton, {}, ArrowRect(combo).center());
     QTRY_VERIFY(PopupOpen(combo));
     ClosePopup(combo);
@@ -72,7 +73,8 @@ class MaskPopups : public SkinnedBookingTest {
 protected:
     TframQVD* ShownFrame() {
         NewFrame();
-        [&] { ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())); }();
+        // Focus comes back to the box after its list only in the active window.
+        [&] { ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())); }();
         return frame;
     }
 };
