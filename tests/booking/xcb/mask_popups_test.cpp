@@ -74,7 +74,7 @@ protected:
     TframQVD* ShownFrame() {
         NewFrame();
         // Focus comes back to the box after its list only in the active window.
-        [&] { ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())); }();
+        [&] { ASSERT_TRUE(Activate(window.get())); }();
         return frame;
     }
 };
@@ -109,8 +109,7 @@ TEST_P(MaskPopups, MealOfTheSubMask) {
     TFSubMask dialog;
     dialog.BuildSubMask(answer);
     dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(Activate(&dialog));
     const QList<QComboBox*> boxes = dialog.findChildren<QComboBox*>();
     ASSERT_FALSE(boxes.isEmpty());
     for (QComboBox* box : boxes)

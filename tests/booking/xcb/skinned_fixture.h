@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTest>
 #include <vector>
 
 #include "support/booking_fixture.h"
@@ -28,6 +29,19 @@ inline std::vector<Skin> Skins() {
             skins.push_back({QFileInfo(file).baseName(), QString::fromUtf8(f.readAll())});
     }
     return skins;
+}
+
+// Shows window and makes it the active one. Without a window manager the server may pass over a
+// request that comes before the window is mapped or with an older time, so it is asked again.
+inline bool Activate(QWidget* window) {
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    for (int i = 0; i < 50 && !window->isActiveWindow(); ++i) {
+        window->activateWindow();
+        QTest::qWait(20);
+    }
+    return window->isActiveWindow();
 }
 
 class SkinnedBookingTest : public BookingFrameTest, public ::testing::WithParamInterface<Skin> {
