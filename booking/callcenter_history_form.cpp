@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/text_codec.h"
 #include "shell/frame_host.h"
@@ -82,7 +83,8 @@ TfrmCallcenterHistorie::TfrmCallcenterHistorie(QWidget* parent, THalvexHost& hos
     grdDetails->SetColCount(8);
     for (int c = 0; c < 8; ++c) {
         grdDetails->SetCells(c, 0, QString::fromUtf8(kHeaders[c]));
-        grdDetails->setColumnWidth(c, kWidths[c]);
+        // Wider only where the caption would be cut in the skin's header font.
+        grdDetails->setColumnWidth(c, std::max(kWidths[c], grdDetails->horizontalHeader()->sectionSizeHint(c)));
     }
     grdDetails->setColumnHidden(1, true);
     grdDetails->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -112,7 +112,8 @@ TfrmDirektinkasso::TfrmDirektinkasso(QWidget* parent, const TQVDRequest& request
     auto* z = new QGridLayout(gbZahlung);
     lblVft = PlainLabel(QString(), gbZahlung, QStringLiteral("lblVft"));
     dfVfv = Field(gbZahlung, "dfVfv", 33, true);
-    dfCur = Field(gbZahlung, "dfCur", 33);
+    dfCur = Field(gbZahlung, "dfCur");
+    dfCur->SetFixedTextWidth(33, QStringLiteral("EUR"));
     dfDpt = Field(gbZahlung, "dfDpt", 186);
     dfDue = Field(gbZahlung, "dfDue", 186);
     dfTot = Field(gbZahlung, "dfTot", 186);
