@@ -19,7 +19,9 @@
 #include "shell/info_window.h"
 #include "shell/main_window.h"
 #include "shell/wait_form.h"
+#include "ui/password_echo.h"
 #include "ui/program_icon.h"
+#include "ui/qt_translations.h"
 #include "ui/start_warmup.h"
 #include "platform/system_state.h"
 
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
         return *registered;
     TStartWarmUp warmUp;
     GuardedApplication app(argc, argv);
+    InstallQtTranslations();
+    UseStarPasswordEcho();
     warmUp.StartFontDatabase();
     // The start reads the settings before any handler guards it: a file that cannot be read ends
     // the start with its error instead of an uncaught exception.

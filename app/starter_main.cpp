@@ -8,9 +8,11 @@
 #include "starter/starter_settings.h"
 #include "starter/update_archive.h"
 #include "ui/program_icon.h"
+#include "ui/qt_translations.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    InstallQtTranslations();
     QApplication::setApplicationName(QString::fromLatin1(kStarterTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kStarterTitle));
     QApplication::setWindowIcon(ProgramIcon(TProgram::Starter));

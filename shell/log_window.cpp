@@ -26,6 +26,8 @@ TfrmLog::TfrmLog(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmLog"));
     setWindowTitle(QStringLiteral("Log"));
+    // The program ends with its main window, whether or not the log still shows.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(554, 704);
 
     Label1 = new QLabel(QStringLiteral("Request"), this);

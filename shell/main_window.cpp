@@ -37,6 +37,7 @@
 #include "shell/sign_on.h"
 #include "shell/starter_update.h"
 #include "shell/wait_cursor.h"
+#include "platform/ini_file.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/halvex_server.h"
 #include "xmlclient/http_downloads.h"
@@ -738,13 +739,27 @@ void TfrmKVXMain::KVXLschenClick() { DeleteQuery(kSearchKind); }
 
 // ---- Pages ----
 
-QUrl TfrmKVXMain::KatalogAddress() { return QUrl(QStringLiteral("https://www.hotelfuehrer.halvex.de/")); }
+namespace {
 
-QUrl TfrmKVXMain::VTOAddress() {
-    return QUrl(QStringLiteral("https://demo.halvex.de/vto/start/run.do?PROCESS_NAME=Login"));
+// The outside sites lie with their makers: their addresses are settings, like the newsletter's.
+QString AddressSetting(const char* key, const char* fallback) {
+    return IniFile(ProgramIniPath()).ReadString(QStringLiteral("Adressen"), QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
 
-QUrl TfrmKVXMain::AmadeusAddress() { return QUrl(QStringLiteral("https://demo.halvex.de/vto/index.jsp")); }
+QUrl DemoAddress(const char* path) {
+    QString base = AddressSetting("Demo", "https://demo.halvex.de");
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + QString::fromLatin1(path));
+}
+
+}  // namespace
+
+QUrl TfrmKVXMain::KatalogAddress() { return QUrl(AddressSetting("Katalog", "https://www.hotelfuehrer.halvex.de/")); }
+
+QUrl TfrmKVXMain::VTOAddress() { return DemoAddress("/vto/start/run.do?PROCESS_NAME=Login"); }
+
+QUrl TfrmKVXMain::AmadeusAddress() { return DemoAddress("/vto/index.jsp"); }
 
 void TfrmKVXMain::pcMainChange() {
     TWaitCursor cursor;
@@ -809,16 +824,28 @@ bool TfrmKVXMain::FormCloseQuery() {
 }
 
 void TfrmKVXMain::closeEvent(QCloseEvent* event) {
-    if (FTerminated) {
-        event->accept();
+    bool mayClose = FTerminated;
+    if (!mayClose)
+        Guarded([&] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
         return;
     }
-    bool mayClose = false;
-    Guarded([&] { mayClose = FormCloseQuery(); });
-    if (mayClose)
-        event->accept();
-    else
-        event->ignore();
+    event->accept();
+    // The log window belongs to this window: it goes with it and keeps no program alive.
+    if (frmLog)
+        frmLog->close();
+}
+
+void TfrmKVXMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The window manager puts this (maximised) window in front when it maps it, after the sign-on
+    // showed the log window: the log window is brought forward again then, once.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !FLogBroughtForward && frmLog &&
+        frmLog->isVisible()) {
+        FLogBroughtForward = true;
+        frmLog->PlaceOnScreen();
+    }
 }
 
 bool TfrmKVXMain::eventFilter(QObject* watched, QEvent* event) {

@@ -195,6 +195,8 @@ protected:
     // WMMOVING: a visible paging form never stays behind a moved main window.
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The log window comes in front once this window is on the screen.
+    void changeEvent(QEvent* event) override;
 
     void FormShow();
     void FormResize();
@@ -227,6 +229,7 @@ private:
     QStringList FArguments;
     std::optional<THalvexUser> FAutomationLogin;
     bool FTerminated = false;
+    bool FLogBroughtForward = false;
 };
 
 // The program-wide main window; valid from the start of FormCreate to the end of the destructor.

@@ -112,6 +112,9 @@ TFWhatsNew::TFWhatsNew(QWidget* parent) : QDialog(parent) {
     grdDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grdDetails->viewport()->setCursor(Qt::PointingHandCursor);
     grdDetails->setItemDelegateForColumn(kStatusColumn, new TCentredIconDelegate(grdDetails));
+    // A description longer than its column goes on in a second line of its row.
+    grdDetails->setWordWrap(true);
+    grdDetails->setTextElideMode(Qt::ElideNone);
     QPalette white = grdDetails->palette();
     white.setColor(QPalette::Base, Qt::white);
     grdDetails->setPalette(white);
@@ -172,6 +175,16 @@ void TFWhatsNew::grdDetailsResize() {
     grdDetails->setUpdatesEnabled(false);
     grdDetails->setColumnWidth(kTextColumn,
                                std::max(0, grdDetails->viewport()->width() - kDateWidth - kStatusWidth));
+    // Each row as high as its description needs at this width, never below the grid's row height.
+    const int rowHeight = grdDetails->verticalHeader()->defaultSectionSize();
+    for (int row = 0; row < grdDetails->rowCount(); ++row) {
+        grdDetails->resizeRowToContents(row);
+        if (grdDetails->rowHeight(row) < rowHeight)
+            grdDetails->setRowHeight(row, rowHeight);
+    }
+    // The selected entry is brought into view once the grid knows its own height.
+    if (QTableWidgetItem* current = grdDetails->currentItem())
+        grdDetails->scrollToItem(current);
     grdDetails->setUpdatesEnabled(true);
 }
 

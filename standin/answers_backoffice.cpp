@@ -184,10 +184,29 @@ QString PaymentDetail(const QString& xml) {
     return s + kTail;
 }
 
+// Whether the booking can be taken into the back-office table; a refusal says why.
 QString Status(const QString& xml) {
-    const Booking* b = Find(Value(xml, "backoffice", "bkc"));
+    const QString bkc = Value(xml, "backoffice", "bkc");
+    const Booking* b = Find(bkc);
     const bool takeable = b && b->sts == QLatin1String("B");
-    return kHead + Tag("backoffice")("btc", takeable ? "1" : "2").Open() + QStringLiteral("</backoffice>\r\n") + kTail;
+    QString s = kHead + Tag("backoffice")("btc", takeable ? "1" : "2").Open();
+    if (!takeable) {
+        s += Tag("transaction")("id", "1")("bkc", bkc).Open();
+        s += Tag("status")("msg", b ? QStringLiteral("Vorgang %1 ist nicht fest gebucht").arg(bkc)
+                                    : QStringLiteral("Vorgang %1 ist unbekannt").arg(bkc))
+                 .Close();
+        s += QStringLiteral("</transaction>\r\n");
+    }
+    return s + QStringLiteral("</backoffice>\r\n") + kTail;
+}
+
+// The booking taken into the back-office table.
+QString Add(const QString& xml) {
+    const QString bkc = Value(xml, "backoffice", "bkc");
+    QString s = kHead + Tag("backoffice")("btc", "1").Open();
+    s += Tag("transaction")("id", "1")("bkc", bkc).Open();
+    s += Tag("status")("msg", QStringLiteral("Vorgang %1 in die Backoffice-Tabelle übernommen").arg(bkc)).Close();
+    return s + QStringLiteral("</transaction>\r\n</backoffice>\r\n") + kTail;
 }
 
 // 45 entries for the first booking, three for the second, none for others; tsc and tmc page them.
@@ -268,6 +287,8 @@ std::optional<Reply> BackofficeAnswer(const RecordedRequest& request) {
             return AnswerAsAsked(document, PaymentDetail(xml).toLatin1());
         if (typ == QLatin1String("backoffice") && subtyp == QLatin1String("status"))
             return AnswerAsAsked(document, Status(xml).toLatin1());
+        if (typ == QLatin1String("backoffice") && subtyp == QLatin1String("add"))
+            return AnswerAsAsked(document, Add(xml).toLatin1());
         if (typ == QLatin1String("callcenter") && subtyp == QLatin1String("list"))
             return AnswerAsAsked(document, History(xml).toLatin1());
         return std::nullopt;

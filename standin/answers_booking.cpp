@@ -220,8 +220,12 @@ QString SentMask(const QString& xml)
     QString bkc = Attr(xml, "admin", "bkc");
     if (bkc.isEmpty())
         bkc = NewBookingNumber(xml);
-    // A booking ("DR", "B") is booked; every other action leaves a registration.
-    const QString sts = act == QLatin1String("DR") || act == QLatin1String("B") ? QStringLiteral("B") : QStringLiteral("A");
+    // A booking ("DR", "B") is booked; a stored booking sent without an action (as the bookings list
+    // opens it) stays as it stands; every other action leaves a registration.
+    const StoredBooking* stored = act.isEmpty() ? FindBooking(bkc) : nullptr;
+    const QString sts = act == QLatin1String("DR") || act == QLatin1String("B") ? QStringLiteral("B")
+                        : stored                                                ? QString::fromUtf8(stored->sts)
+                                                                                : QStringLiteral("A");
 
     const QStringList services = Tags(xml, QStringLiteral("service"));
     const QStringList travellers = Tags(xml, QStringLiteral("traveller"));
@@ -262,21 +266,44 @@ QString SentMask(const QString& xml)
     s += QStringLiteral("</travellers>\r\n");
     const QStringList attachments = Tags(xml, QStringLiteral("attachment"));
     if (!attachments.isEmpty()) {
-        s += Line("attachment", Echo(attachments.first(), {"cny", "eml", "fax", "mob", "csn", "ast", "arm", "anm"}), " >");
+        // A booked booking has its payment in the back office.
+        auto attrs = Echo(attachments.first(), {"cny", "eml", "fax", "mob", "csn", "ast", "arm", "anm"});
+        attrs.append({"ink", sts == QLatin1String("B") ? QStringLiteral("1") : QStringLiteral("0")});
+        s += Line("attachment", attrs, " >");
         s += QStringLiteral("</attachment>\r\n");
     }
     if (act == QLatin1String("DR")) {
+        // The service begins with the first service of the mask (ddmmyy, as the printout reads it).
+        const QString begin = services.isEmpty() || TagAttr(services.first(), "vnd").isEmpty()
+                                  ? QDate::currentDate().addDays(30).toString(QStringLiteral("ddMMyy"))
+                                  : TagAttr(services.first(), "vnd");
         s += QStringLiteral("<confirmation>\r\n");
-        s += Line("confirmheader", {{"ctp", QStringLiteral("Buchungsbestätigung")}, {"cfm", bkc},
-                                    {"sst", QDate::currentDate().addDays(30).toString(QStringLiteral("yyyyMMdd"))}});
+        s += Line("confirmheader", {{"ctp", QStringLiteral("Buchungsbestätigung")}, {"cfm", bkc}, {"sst", begin}});
         s += QStringLiteral("<agency><line id=\"1\">Reisebüro Sonnenschein</line><line id=\"2\">Jungfernstieg 1, "
                             "20354 Hamburg</line></agency>\r\n");
         s += QStringLiteral("<confirminfo><line id=\"1\">Bitte prüfen Sie alle Angaben.</line></confirminfo>\r\n");
         s += QStringLiteral("<confirmremark><line id=\"1\"></line></confirmremark>\r\n");
         s += QStringLiteral("<confirmdetails pnr=\"1\">\r\n");
-        for (const QString& tag : services)
-            s += QStringLiteral("<line id=\"%1\">%2 %3 %4</line>\r\n")
-                     .arg(TagAttr(tag, "id"), Esc(TagAttr(tag, "vnd")), Esc(TagAttr(tag, "typ")), Esc(TagAttr(tag, "cod")));
+        // One line per traveller in the fixed columns of the confirmation: number (2), salutation (1),
+        // name (20), age (2), service (40), price (15: seven blanks and the amount in cents).
+        const QString service = services.isEmpty()
+                                    ? QString()
+                                    : QStringList{TagAttr(services.first(), "typ"), TagAttr(services.first(), "cod"),
+                                                  TagAttr(services.first(), "opt"), TagAttr(services.first(), "op2"),
+                                                  TagAttr(services.first(), "vnd") + QLatin1Char('-') +
+                                                      TagAttr(services.first(), "bsd")}
+                                          .join(QLatin1Char(' '))
+                                          .simplified();
+        const auto column = [](const QString& text, int width) { return text.left(width).leftJustified(width); };
+        int n = 0;
+        for (const QString& tag : travellers) {
+            const QString name = TagAttr(tag, "pre").isEmpty() ? TagAttr(tag, "sur")
+                                                               : TagAttr(tag, "sur") + QLatin1Char('/') + TagAttr(tag, "pre");
+            const QString line = QString::number(++n).rightJustified(2) + column(TagAttr(tag, "typ"), 1) +
+                                 column(name, 20) + TagAttr(tag, "age").left(2).rightJustified(2) + column(service, 40) +
+                                 QString(7, QLatin1Char(' ')) + QString::number(ppc * 100).rightJustified(8, QLatin1Char('0'));
+            s += QStringLiteral("<line id=\"%1\">%2</line>\r\n").arg(n).arg(Esc(line));
+        }
         s += QStringLiteral("</confirmdetails>\r\n");
         s += Line("confirmextra", {{"ttp", Euro(ppc * persons)}});
         s += QStringLiteral("</confirmation>\r\n");

@@ -1,5 +1,5 @@
 // Small HTML pages at the web addresses the client builds: the hotel-information page, the print
-// centre's answer page and the login dialog's news page.
+// centre's answer page, the login dialog's news page and the outside sites of the main window's pages.
 #include <QUrlQuery>
 
 #include "standin/default_answers.h"
@@ -48,6 +48,13 @@ std::optional<Reply> PageAnswer(const RecordedRequest& request)
     if (request.method == "GET" && request.path == "/newsletter/")
         return Page("Neuigkeiten", "<h2>Neuigkeiten</h2><p>Willkommen im Halvex-Demo-Betrieb. Alle Angebote "
                                    "kommen vom lokalen Stand-in-Dienst.</p>");
+    // The outside sites of the main window's pages: the hotel guide and the two demo applications.
+    if (request.method == "GET" && request.path == "/katalog/")
+        return Page("Online-Katalog", "<h2 id=\"katalog\">Online-Katalog</h2><p>Der Hotelführer des Demo-Betriebs.</p>");
+    if (request.method == "GET" && request.path == "/vto/start/run.do")
+        return Page("VTO-DEMO", "<h2 id=\"vto\">VTO-DEMO</h2><p>Anmeldung an der Demo-Anwendung.</p>");
+    if (request.method == "GET" && request.path == "/vto/index.jsp")
+        return Page("Demo", "<h2 id=\"demo\">Demo-Anwendung</h2>");
     if (request.method == "POST" && request.path == "/print/index.php" &&
         request.body.startsWith("query="))
         return Page("Online-Druckcenter", "<h2 id=\"druck\">Online-Druckcenter</h2><p>Ihr Dokument wurde "

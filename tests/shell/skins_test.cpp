@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
@@ -12,6 +14,9 @@
 #include "shell/main_window.h"
 #include "shell/skin_manager.h"
 #include "shell/skins.h"
+#include "shell/user_management.h"
+#include "tests/support/fake_host.h"
+#include "ui/password_echo.h"
 #include "tests/support/control.h"
 #include "support/shell_fixture.h"
 #include "xmlclient/globales.h"
@@ -245,6 +250,56 @@ TEST_F(Skins, ChoosingASkinFolder) {
     box->setCurrentIndex(2);
     emit box->activated(2);
     EXPECT_EQ(qApp->styleSheet(), QStringLiteral("QWidget { color: #123456; }"));
+}
+
+}  // namespace
+
+namespace {
+
+// What the user sees in a masked field after clicking into it and typing.
+QString TypedEcho(QLineEdit* edit, const QString& typed) {
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QApplication::processEvents();
+    return edit->displayText();
+}
+
+TEST_F(Skins, EveryMaskedFieldShowsStarsUnderEverySkinAndWithoutOne) {
+    UseStarPasswordEcho();
+    FakeHost host;
+    // Windows open before a skin changes keep their fields; new ones are polished under the skin.
+    TFLogIn early(&host);
+    early.show();
+    TFUserManagement earlyUsers;
+    earlyUsers.show();
+    QStringList skins{kNoSkinEntry};
+    skins += ListSkins(kShippedSkins);
+    ASSERT_GE(skins.size(), 5);
+    for (const QString& skin : skins) {
+        SCOPED_TRACE(skin.toStdString());
+        if (skin == kNoSkinEntry)
+            SkinManager().SwitchOff();
+        else
+            ASSERT_TRUE(SkinManager().SetSkin(skin, nullptr));
+        QApplication::processEvents();
+        TFLogIn login(&host);
+        login.show();
+        TFUserManagement users;
+        users.show();
+        const struct {
+            QWidget* window;
+            const char* field;
+        } fields[] = {{&login, "PasswortEdit"}, {&users, "PWEdit"}, {&users, "BPWEdit"},
+                      {&early, "PasswortEdit"}, {&earlyUsers, "PWEdit"}, {&earlyUsers, "BPWEdit"}};
+        for (const auto& f : fields) {
+            auto* edit = Control<QLineEdit>(f.window, f.field);
+            QApplication::setActiveWindow(f.window);
+            EXPECT_EQ(TypedEcho(edit, QStringLiteral("geheim")), QStringLiteral("******")) << f.field;
+        }
+        // A field that lost the focus (and its focus colour) still shows stars.
+        EXPECT_EQ(Control<QLineEdit>(&users, "PWEdit")->displayText(), QStringLiteral("******"));
+    }
 }
 
 }  // namespace

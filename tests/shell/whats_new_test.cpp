@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTimer>
 
 #include "shell/change_log.h"
@@ -66,6 +67,28 @@ TEST(WhatsNewWindow, GridShowsEveryEntryAndSelectsTheLast) {
     }
     window.MainCloseBtn->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(WhatsNewWindow, EveryDescriptionShowsWholeInItsRow) {
+    TFWhatsNew window;
+    window.show();
+    QApplication::processEvents();
+    QTableWidget* grid = window.grdDetails;
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    bool wrapped = false;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString text = grid->item(row, 1)->text();
+        const QRect cell = grid->visualItemRect(grid->item(row, 1));
+        const QRect needed = grid->fontMetrics().boundingRect(QRect(0, 0, cell.width() - 2 * margin, 10000),
+                                                             Qt::TextWordWrap, text);
+        EXPECT_LE(needed.width(), cell.width() - 2 * margin) << row;
+        EXPECT_LE(needed.height(), cell.height()) << row << " " << text.toStdString();
+        wrapped = wrapped || needed.height() > grid->fontMetrics().lineSpacing();
+    }
+    // The last entry is longer than its column: it takes a second line.
+    EXPECT_TRUE(wrapped);
+    // The selected last entry stands wholly in view.
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualItemRect(grid->item(66, 1))));
 }
 
 TEST_F(WhatsNew, OpensModallyFromTheMainWindow) {

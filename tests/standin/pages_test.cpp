@@ -27,6 +27,10 @@ TEST(StandinPages, PagesAtTheAddressesTheClientBuilds)
          "<td id=\"toc\">&lt;b&gt;</td>"},
         {Request("POST", "/print/index.php", "query=%3Cdruck%2F%3E"), "Online-Druckcenter"},
         {Request("GET", "/newsletter/"), "Neuigkeiten"},
+        // The outside sites of the main window's pages, at the addresses the demo's settings give.
+        {Request("GET", "/katalog/"), "<h2 id=\"katalog\">Online-Katalog</h2>"},
+        {Request("GET", "/vto/start/run.do?PROCESS_NAME=Login"), "<h2 id=\"vto\">VTO-DEMO</h2>"},
+        {Request("GET", "/vto/index.jsp"), "<h2 id=\"demo\">"},
     };
     for (const Case& c : cases) {
         const std::optional<Reply> reply = DefaultAnswers().Answer(c.request);
