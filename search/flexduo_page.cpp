@@ -20,6 +20,8 @@
 #include "search/offer_handover.h"
 #include "search/result_grids.h"
 #include "search/search_frame.h"
+#include "shell/info_content.h"
+#include "shell/info_window.h"
 #include "shell/wait_cursor.h"
 #include "xmlclient/vocabulary.h"
 
@@ -550,6 +552,9 @@ void TFlexduoPage::TripKindChanged()
 
 void TFlexduoPage::EnterTab()
 {
+    // The introduction, until the user ticks it off.
+    if (frmInfo && !IsFHMInfoHidden())
+        frmInfo->ShowInfo(nullptr, true);
     {
         const QSignalBlocker blocker(F.pcFlexduo);
         F.pcFlexduo->setCurrentWidget(F.tsFlexduoFlug);

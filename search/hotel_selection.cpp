@@ -153,14 +153,17 @@ void HotelGridMouseMove(THotelGrid* grid, const QPoint& pos)
     LastBewertungRow = row;
     ReleaseHotelbewertung();
     const int gid = hotel ? RatingGid(hotel->GetValue(QStringLiteral("gid"))) : 0;
-    if (gid <= 0 || !HasHotelbewertung(gid))
+    // The figures the row was filled with: a search of another tab has emptied the program-wide
+    // list since, while the row still shows its rating.
+    const THotelbewertungsRec* rating = gid > 0 ? grid->RatingAt(row) : nullptr;
+    if (!rating)
         return;
     const QPoint mouse = QCursor::pos();
     auto* popup = new TFHotelbewertung();
     FHotelbewertung = popup;
     popup->move(mouse.x() - 20 - popup->width(), mouse.y() - popup->height() / 2);
     popup->show();
-    popup->ShowBewertung(gid);
+    popup->ShowBewertung(*rating);
 }
 
 void THotelHover::WatchGrid(THotelGrid* grid)

@@ -181,11 +181,13 @@ TRegionTree::TRegionTree(const QString& name, QWidget* parent) : QTreeWidget(par
     setColumnWidth(2, 39);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The service sorts, never the tree; switching the tree's own sorting off also makes the header
+    // unclickable and hides its mark, so that comes first.
+    setSortingEnabled(false);
     header()->setSectionsClickable(true);
     header()->setSortIndicator(-1, Qt::AscendingOrder);
     header()->setSortIndicatorShown(true);
     header()->setFixedHeight(kRowHeight + 3);
-    setSortingEnabled(false);
     setIndentation(12);
     setUniformRowHeights(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -201,7 +203,8 @@ TRegionTree::TRegionTree(const QString& name, QWidget* parent) : QTreeWidget(par
         emit RegionClicked(static_cast<TRegionItem*>(item));
     });
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        // The mark follows the sort that is asked for, not a sort of the rows here.
+        // The header turned its mark by itself; the mark follows the sort that is asked for.
+        header()->setSortIndicator(FMarkColumn, FMarkOrder);
         emit SortClicked(column);
     });
 }
@@ -256,12 +259,14 @@ void TRegionTree::ClearNonFixed()
 
 void TRegionTree::SetSortMark(int column, bool ascending)
 {
-    header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    FMarkColumn = column;
+    FMarkOrder = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    header()->setSortIndicator(FMarkColumn, FMarkOrder);
 }
 
 void TRegionTree::ClearSortMark()
 {
-    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    SetSortMark(-1, true);
 }
 
 int TRegionTree::SortColumn() const
@@ -316,7 +321,11 @@ THotelGrid::THotelGrid(const QString& name, QWidget* parent) : THalvexGrid(paren
               {30, 225, 64, 85, 26, 37, 29, 29, 42, 44, 65});
     // The hotel column takes the width the others leave.
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &THotelGrid::SortClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        // The header turned its mark by itself; the mark follows the sort that is asked for.
+        horizontalHeader()->setSortIndicator(FMarkColumn, FMarkOrder);
+        emit SortClicked(column);
+    });
 }
 
 void THotelGrid::Show(const THotelPageView& page)
@@ -341,6 +350,8 @@ void THotelGrid::Show(const THotelPageView& page)
         setItem(i, 9, ratingCell);
         setItem(i, 10, TextItem(r.Texts[10], Qt::AlignRight | Qt::AlignVCenter));
         SetObject(0, row, r.Item);
+        if (r.Rating.Gid != -1)
+            SetObject(9, row, std::make_shared<const THotelbewertungsRec>(r.Rating));
     }
     if (page.LimitRow)
         AddLimitRow(*this, rows + 1);
@@ -354,12 +365,14 @@ void THotelGrid::Show(const THotelPageView& page)
 
 void THotelGrid::SetSortMark(int column, bool ascending)
 {
-    horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    FMarkColumn = column;
+    FMarkOrder = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    horizontalHeader()->setSortIndicator(FMarkColumn, FMarkOrder);
 }
 
 void THotelGrid::ClearSortMark()
 {
-    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    SetSortMark(-1, true);
 }
 
 int THotelGrid::SortColumn() const

@@ -58,6 +58,8 @@ protected:
 
 private:
     void UpdateBold(QTreeWidgetItem* item);
+    int FMarkColumn = -1;
+    Qt::SortOrder FMarkOrder = Qt::AscendingOrder;
 };
 
 // The hotel grid: one row per hotel of the page, the hotel item held by column 0.
@@ -69,6 +71,8 @@ public:
     void Show(const THotelPageView& page);
     // The hotel of a data row; null for the limit row, an empty row or row 0.
     TVembaList* HotelAt(int row) const { return Object<TVembaList>(0, row); }
+    // The rating figures of a data row as they were when the row was filled; null when it has none.
+    const THotelbewertungsRec* RatingAt(int row) const { return Object<THotelbewertungsRec>(9, row); }
     void SetSortMark(int column, bool ascending);
     void ClearSortMark();
     int SortColumn() const;
@@ -78,6 +82,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int FMarkColumn = -1;
+    Qt::SortOrder FMarkOrder = Qt::AscendingOrder;
 };
 
 // The flight grid: one page of offers; a header click orders the rows of the page shown.
