@@ -141,7 +141,7 @@ TFlexduoPage::TFlexduoPage(TframKVX& frame, THalvexHost& host, TSearchController
     CheckAngebot = [this](int, THalvexGrid* grid, int statusCol, int totalCol) { DirectCheck(grid, statusCol, totalCol); };
     BuildSummary();
     BuildPages();
-    F.grdFlexduoRegion->setMinimumWidth(170);
+    F.grdFlexduoRegion->setMinimumWidth(150);
     // The two legs share the width: their paging captions stand above the buttons.
     for (TNavigationPanel* panel : {F.FlexduoNavigationPanel, F.FlexduoNavigationRueckPanel}) {
         auto* box = qobject_cast<QBoxLayout*>(panel->layout());
@@ -257,6 +257,15 @@ void TFlexduoPage::BuildSummary()
     }
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(row, 1);
+    // As wide as its captions and a total beside them; longer values wrap.
+    int captions = 0;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (QLayoutItem* item = grid->itemAtPosition(r, 0); item && item->widget() && grid->itemAtPosition(r, 1))
+            captions = std::max(captions, item->widget()->sizeHint().width());
+    QFont bold = panFlexduoSumme->font();
+    bold.setBold(true);
+    const int total = QFontMetrics(bold).horizontalAdvance(QStringLiteral("00000  EUR"));
+    panFlexduoSumme->setFixedWidth(captions + grid->horizontalSpacing() + total + 16 + 2 * panFlexduoSumme->frameWidth());
     F.tsFlexduo->layout()->addWidget(panFlexduoSumme);
 }
 
@@ -442,6 +451,7 @@ void TFlexduoPage::HotelSelectionChanged()
             dates->SetCells(c, i + 1, cells[size_t(c)]);
         dates->SetObject(0, i + 1, std::shared_ptr<TVembaTrip>(hotel, trip));
     }
+    WidenColumnsToTexts(dates);
     dates->SetRow(trips.Count() > 0 ? 1 : 0);
     dates->setUpdatesEnabled(true);
 }
@@ -544,9 +554,11 @@ void TFlexduoPage::TripKindChanged()
     for (TCharterGrid* grid : {F.grdFlexduoMain, F.grdFlexduoMainRueck}) {
         for (int c : {2, 4, 6, 7})
             grid->setColumnHidden(c, oneway);
-        const std::pair<int, int> widths[] = {{0, 34}, {1, 60}, {3, 60}, {5, 80}, {6, 75}, {7, 64}, {8, 44}, {9, 64}};
+        // Dates, status and total as wide as their captions need, at least.
+        const std::pair<int, int> widths[] = {{0, 34}, {1, 60}, {3, 60}, {5, 75}, {6, 75}, {7, 64}, {8, 40}, {9, 0},
+                                              {10, 64}};
         for (const auto& [column, width] : widths)
-            grid->setColumnWidth(column, width);
+            grid->SetColumnBase(column, width);
     }
 }
 

@@ -85,6 +85,7 @@ void FillDates(const THotelSelectionPage& page, const std::shared_ptr<TVembaList
         for (int c = 1; c < int(texts.size()) && c < dates->ColCount(); ++c)
             dates->SetCells(c, row, texts[size_t(c)]);
     }
+    WidenColumnsToTexts(dates);
     const int restore = RestoreRow(trips, page.Search->Auswahl.Termin, page.RestoresDate);
     dates->SetRow(SelectedDateRow(restore, dates->RowCount()));
 }

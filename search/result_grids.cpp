@@ -161,6 +161,20 @@ QIcon GridPicture(int index)
     return icon;
 }
 
+void WidenColumnsToTexts(THalvexGrid* grid)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    const QAbstractItemView* view = grid;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || header->sectionResizeMode(c) == QHeaderView::Stretch ||
+            (header->stretchLastSection() && c == grid->columnCount() - 1))
+            continue;
+        const int need = view->sizeHintForColumn(c);
+        if (need > grid->columnWidth(c))
+            grid->setColumnWidth(c, need);
+    }
+}
+
 // ---- TRegionTree ----
 
 void TRegionTree::showEvent(QShowEvent* event)
@@ -394,13 +408,56 @@ void THotelGrid::keyPressEvent(QKeyEvent* event)
 TCharterGrid::TCharterGrid(const QString& name, const QStringList& headers, QWidget* parent) : THalvexGrid(parent)
 {
     // Status and total are wide enough for the longest availability caption and a four-digit total.
-    SetUpGrid(*this, name, headers, {36, 84, 90, 88, 90, 80, 80, 58, 50, 130, 80});
+    FWidths = {36, 84, 90, 88, 90, 80, 80, 58, 50, 130, 80};
+    SetUpGrid(*this, name, headers, QList<int>(FWidths.begin(), FWidths.end()));
     // Eleven columns do not fit every window: the grid scrolls sideways rather than cut a date.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A page is as long as the grid is high: the room of a scroll bar goes to the columns.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     horizontalHeader()->setStretchLastSection(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         SortRows(column, FSortColumn == column ? !FAscending : true);
     });
+}
+
+void TCharterGrid::SetColumnBase(int column, int width)
+{
+    if (column < 0 || column >= int(FWidths.size()))
+        return;
+    FWidths[size_t(column)] = width;
+    FitCaptions();
+}
+
+void TCharterGrid::FitCaptions()
+{
+    // A caption needs its text and the header's padding; only the column with the sort mark also
+    // needs room for the mark.
+    QHeaderView* header = horizontalHeader();
+    const int marked = header->sortIndicatorSection();
+    for (int c = 0; c < columnCount() && c < int(FWidths.size()); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int need = 0;
+        if (!Cells(c, 0).isEmpty()) {
+            header->setSortIndicatorShown(c == marked);
+            need = header->sectionSizeHint(c);
+            header->setSortIndicatorShown(true);
+        }
+        setColumnWidth(c, std::max(FWidths[size_t(c)], need));
+    }
+}
+
+void TCharterGrid::changeEvent(QEvent* event)
+{
+    THalvexGrid::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        FitCaptions();
+}
+
+void TCharterGrid::showEvent(QShowEvent* event)
+{
+    THalvexGrid::showEvent(event);
+    FitCaptions();
 }
 
 void TCharterGrid::Show(const TCharterPageView& page)
@@ -410,6 +467,7 @@ void TCharterGrid::Show(const TCharterPageView& page)
     // A new page shows in the order of the offer list.
     FSortColumn = -1;
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    FitCaptions();
     Render();
 }
 
@@ -454,6 +512,7 @@ void TCharterGrid::SortRows(int column, bool ascending)
         return x.localeAwareCompare(y) < 0;
     });
     horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    FitCaptions();
     Render();
 }
 

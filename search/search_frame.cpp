@@ -547,7 +547,8 @@ QWidget* TframKVX::BuildFlexduoPage()
     split->addWidget(grdFlexduoRegion);
     split->addWidget(legs);
     split->setStretchFactor(1, 1);
-    split->setSizes({190, 700});
+    // The two flight legs side by side need the room more than the region names.
+    split->setSizes({150, 740});
     flugLayout->addWidget(split);
     // The return leg's region grid is filled but never shown.
     grdFlexduoRegionRueck = new TRegionTree(QStringLiteral("grdFlexduoRegionRueck"), tsFlexduoFlug);
@@ -902,8 +903,18 @@ TFragmentContext TframKVX::FragmentContext() const
 
 void TframKVX::UpdatePageSize()
 {
-    QWidget* pageOfGrid = pcData->currentWidget() == tsFlexduo ? tsFlexduo : tscharter;
-    TCharterGrid* grid = pageOfGrid == tsFlexduo ? grdFlexduoMain : grdCharterMain;
+    // The rows are counted on the grid that shows the page: a hotel page's own grid is lower than the
+    // flight grid, and a page of the flight grid's length would leave its last hotels out of sight.
+    QWidget* current = pcData->currentWidget();
+    const bool hotelPage = current == tsPauschal || current == tsFerienhotels || current == tsAutoreisen;
+    QWidget* pageOfGrid = current == tsFlexduo || hotelPage ? current : tscharter;
+    THalvexGrid* grid = grdCharterMain;
+    if (current == tsFlexduo)
+        grid = grdFlexduoMain;
+    else if (hotelPage)
+        grid = current == tsPauschal ? framKVXPauschal->grdMain
+               : current == tsFerienhotels ? framKVXFerienHotels->grdMain
+                                           : framKVXAutoReisen->grdMain;
     // A page that is not shown has no size of its own yet: lay it out as the shown page for the
     // measurement, without telling anyone about the switch.
     QWidget* shown = pcData->currentWidget();

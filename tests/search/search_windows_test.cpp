@@ -6,8 +6,9 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -17,6 +18,7 @@
 #include "platform/ini_file.h"
 #include "search/hotel_rating_window.h"
 #include "search/kalender_form.h"
+#include "search/flexduo_page.h"
 #include "search/search_frame.h"
 #include "shell/info_window.h"
 #include "shell/skin_manager.h"
@@ -68,19 +70,7 @@ protected:
         SearchFrameEnvironment::TearDown();
     }
 
-    // A click on a result tab, where the user clicks it.
-    void ClickTab(QWidget* page)
-    {
-        QTabBar* bar = frame->pcData->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frame->pcData->indexOf(page)).center());
-        QTest::qWait(1);
-    }
-    // A click on a header section, in the middle of it.
-    void ClickHeader(QHeaderView* header, int section)
-    {
-        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    }
+    void ClickTab(QWidget* page) { ::ClickTab(*frame, page); }
     // The region request of the requests since the last ClearRequests; empty when none was sent.
     QByteArray RegionRequest() const
     {
@@ -171,51 +161,6 @@ TEST_F(SearchWindows, CarTravelHeadersTakeNoClick)
     }
 }
 
-// ---- The rating pop-up ----
-
-TEST_F(SearchWindows, EveryRatingShownOpensItsPopupWhicheverTabSearchedLast)
-{
-    Search();
-    THotelGrid* grid = frame->framKVXPauschal->grdMain;
-    auto cellCentre = [grid](int row, int col) {
-        return grid->visualItemRect(grid->item(row - 1, col)).center();
-    };
-    auto ratedRows = [grid] {
-        std::vector<int> rows;
-        for (int r = 1; r < grid->RowCount(); ++r)
-            if (grid->item(r - 1, 9) && !grid->item(r - 1, 9)->icon().isNull())
-                rows.push_back(r);
-        return rows;
-    };
-    const std::vector<int> rated = ratedRows();
-    ASSERT_GE(rated.size(), 2u);
-
-    auto popupsOpen = [&] {
-        for (int row : rated) {
-            SCOPED_TRACE(row);
-            grid->scrollToItem(grid->item(row - 1, 9));
-            QTest::mouseMove(grid->viewport(), cellCentre(row, 4));
-            EXPECT_TRUE(FHotelbewertung.isNull());
-            QTest::mouseMove(grid->viewport(), cellCentre(row, 9));
-            if (FHotelbewertung.isNull()) {
-                ADD_FAILURE() << "no pop-up over the rating of row " << row;
-                continue;
-            }
-            EXPECT_TRUE(FHotelbewertung->isVisible());
-            EXPECT_NE(FHotelbewertung->LbAnz->text(), QStringLiteral("0"));
-        }
-        QTest::mouseMove(grid->viewport(), cellCentre(1, 1));
-    };
-    popupsOpen();
-
-    // Another tab searches; the package page still shows its ratings, and each still opens.
-    ClickTab(frame->tsAutoreisen);
-    ASSERT_NE(frame->framKVXAutoReisen->grdMain->HotelAt(1), nullptr);
-    ClickTab(frame->tsPauschal);
-    EXPECT_EQ(ratedRows(), rated);
-    popupsOpen();
-}
-
 // ---- The introduction of the flight-hotel tab ----
 
 TEST_F(SearchWindows, FlightHotelTabShowsItsIntroductionUntilTickedOff)
@@ -293,6 +238,119 @@ TEST(DatePicker, ShowsEveryWeekWholeUnderEverySkin)
         form.close();
     }
     SkinManager().SwitchOff();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- What the grids show, whole ----
+
+// The width a header section needs for its caption, without room for a sort mark it does not carry.
+int CaptionNeed(QHeaderView* header, int section)
+{
+    const bool shown = header->isSortIndicatorShown();
+    header->setSortIndicatorShown(header->sortIndicatorSection() == section);
+    const int need = header->sectionSizeHint(section);
+    header->setSortIndicatorShown(shown);
+    return need;
+}
+
+void ExpectCaptionsWhole(THalvexGrid* grid)
+{
+    SCOPED_TRACE(grid->objectName().toStdString());
+    QHeaderView* header = grid->horizontalHeader();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || grid->Cells(c, 0).isEmpty())
+            continue;
+        EXPECT_GE(header->sectionSize(c), CaptionNeed(header, c)) << grid->Cells(c, 0).toStdString();
+    }
+}
+
+class WholeTexts : public SearchWindows {};
+
+TEST_F(WholeTexts, FlightCaptionsUnderEverySkin)
+{
+    ClickTab(frame->tscharter);
+    ClickTab(frame->tsFlexduo);
+    for (const QString& skin : EverySkin()) {
+        SCOPED_TRACE(skin.toStdString());
+        ApplySkin(skin);
+        for (QWidget* page : {frame->tscharter, frame->tsFlexduo}) {
+            ClickTab(page);
+            for (TCharterGrid* grid : {frame->grdCharterMain, frame->grdFlexduoMain, frame->grdFlexduoMainRueck})
+                if (grid->isVisible())
+                    ExpectCaptionsWhole(grid);
+        }
+        // A sorted column has room for its mark as well.
+        QHeaderView* header = frame->grdCharterMain->horizontalHeader();
+        ClickTab(frame->tscharter);
+        ClickHeader(header, 1);
+        ASSERT_EQ(header->sortIndicatorSection(), 1);
+        ExpectCaptionsWhole(frame->grdCharterMain);
+    }
+}
+
+TEST_F(WholeTexts, DurationsOfTheHotelDatesAreNotCut)
+{
+    ClickTab(frame->tsFerienhotels);
+    THalvexGrid* dates = frame->framKVXFerienHotels->grdDetails;
+    ASSERT_GT(dates->RowCount(), 2);
+    const QAbstractItemView* view = dates;
+    EXPECT_TRUE(dates->Cells(4, 1).endsWith(QStringLiteral(" Tage")) || dates->Cells(4, 1).endsWith(QStringLiteral(" Tag")));
+    for (int c : {1, 4, 5})
+        EXPECT_GE(dates->columnWidth(c), view->sizeHintForColumn(c)) << dates->Cells(c, 0).toStdString();
+}
+
+// The search frame as the main window holds it at 1280 x 800.
+class SmallScreen : public SearchWindows {
+protected:
+    void SetUp() override
+    {
+        SearchEnvironment::SetUp();
+        frame = ShownFrame(host, QSize(1272, 640));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    }
+};
+
+TEST_F(SmallScreen, EveryHotelOfAPageIsInSight)
+{
+    for (QWidget* page : {frame->tsPauschal, frame->tsFerienhotels}) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        if (frame->pcData->currentWidget() == page)
+            Search();
+        else
+            ClickTab(page);
+        THotelGrid* grid = page == frame->tsPauschal ? frame->framKVXPauschal->grdMain : frame->framKVXFerienHotels->grdMain;
+        ASSERT_NE(grid->HotelAt(1), nullptr);
+        const int last = grid->RowCount() - 1;
+        ASSERT_NE(grid->HotelAt(last), nullptr);
+        const QRect row = grid->visualItemRect(grid->item(last - 1, 1));
+        EXPECT_GE(row.top(), 0);
+        EXPECT_LE(row.bottom(), grid->viewport()->height() - 1) << "the last hotel of the page hides below the grid";
+    }
+}
+
+TEST_F(SmallScreen, FlightGridsOfTheFlightHotelTabDoNotScrollSideways)
+{
+    for (const QString& skin : EverySkin()) {
+        SCOPED_TRACE(skin.toStdString());
+        ApplySkin(skin);
+        ClickTab(frame->tsPauschal);
+        ClickTab(frame->tsFlexduo);
+        for (QRadioButton* kind : {frame->rbHinRueck, frame->rbCharterOneway}) {
+            QTest::mouseClick(kind, Qt::LeftButton, {}, QPoint(6, kind->height() / 2));
+            // Layouts and scroll bars follow in the event loop.
+            QTest::qWait(20);
+            for (TCharterGrid* grid : {frame->grdFlexduoMain, frame->grdFlexduoMainRueck}) {
+                if (!grid->isVisible())
+                    continue;
+                SCOPED_TRACE(grid->objectName().toStdString());
+                EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+                ExpectCaptionsWhole(grid);
+            }
+        }
+    }
 }
 
 }  // namespace
