@@ -141,7 +141,7 @@ TFlexduoPage::TFlexduoPage(TframKVX& frame, THalvexHost& host, TSearchController
     CheckAngebot = [this](int, THalvexGrid* grid, int statusCol, int totalCol) { DirectCheck(grid, statusCol, totalCol); };
     BuildSummary();
     BuildPages();
-    F.grdFlexduoRegion->setMinimumWidth(150);
+    F.grdFlexduoRegion->setMinimumWidth(170);
     // The two legs share the width: their paging captions stand above the buttons.
     for (TNavigationPanel* panel : {F.FlexduoNavigationPanel, F.FlexduoNavigationRueckPanel}) {
         auto* box = qobject_cast<QBoxLayout*>(panel->layout());
@@ -205,7 +205,7 @@ void TFlexduoPage::BuildSummary()
     panFlexduoSumme->setFrameShape(QFrame::StyledPanel);
     panFlexduoSumme->setFixedWidth(215);
     auto* grid = new QGridLayout(panFlexduoSumme);
-    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setContentsMargins(4, 6, 4, 6);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
     int row = 0;
@@ -264,8 +264,8 @@ void TFlexduoPage::BuildSummary()
             captions = std::max(captions, item->widget()->sizeHint().width());
     QFont bold = panFlexduoSumme->font();
     bold.setBold(true);
-    const int total = QFontMetrics(bold).horizontalAdvance(QStringLiteral("00000  EUR"));
-    panFlexduoSumme->setFixedWidth(captions + grid->horizontalSpacing() + total + 16 + 2 * panFlexduoSumme->frameWidth());
+    const int total = QFontMetrics(bold).horizontalAdvance(QStringLiteral("0000 EUR"));
+    panFlexduoSumme->setFixedWidth(captions + grid->horizontalSpacing() + total + 8 + 2 * panFlexduoSumme->frameWidth());
     F.tsFlexduo->layout()->addWidget(panFlexduoSumme);
 }
 

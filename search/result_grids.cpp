@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
 #include <map>
@@ -434,6 +435,8 @@ void TCharterGrid::FitCaptions()
     // needs room for the mark.
     QHeaderView* header = horizontalHeader();
     const int marked = header->sortIndicatorSection();
+    // A cell's text keeps the style's focus margin on either side.
+    const int dateMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     for (int c = 0; c < columnCount() && c < int(FWidths.size()); ++c) {
         if (isColumnHidden(c))
             continue;
@@ -443,6 +446,9 @@ void TCharterGrid::FitCaptions()
             need = header->sectionSizeHint(c);
             header->setSortIndicatorShown(true);
         }
+        // The dates of departure and return are never cut either.
+        if (c == 5 || c == 6)
+            need = std::max(need, fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + dateMargin);
         setColumnWidth(c, std::max(FWidths[size_t(c)], need));
     }
 }

@@ -505,6 +505,7 @@ QWidget* TframKVX::BuildFlexduoPage()
     // The steps, with the summary of the combination beside them.
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(4);
     pcFlexduo = new QTabWidget(page);
     pcFlexduo->setObjectName(QStringLiteral("pcFlexduo"));
     layout->addWidget(pcFlexduo, 1);
@@ -547,8 +548,7 @@ QWidget* TframKVX::BuildFlexduoPage()
     split->addWidget(grdFlexduoRegion);
     split->addWidget(legs);
     split->setStretchFactor(1, 1);
-    // The two flight legs side by side need the room more than the region names.
-    split->setSizes({150, 740});
+    split->setSizes({170, 720});
     flugLayout->addWidget(split);
     // The return leg's region grid is filled but never shown.
     grdFlexduoRegionRueck = new TRegionTree(QStringLiteral("grdFlexduoRegionRueck"), tsFlexduoFlug);

@@ -348,6 +348,10 @@ TEST_F(SmallScreen, FlightGridsOfTheFlightHotelTabDoNotScrollSideways)
                 SCOPED_TRACE(grid->objectName().toStdString());
                 EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
                 ExpectCaptionsWhole(grid);
+                const QAbstractItemView* view = grid;
+                for (int dates : {5, 6})
+                    if (!grid->isColumnHidden(dates))
+                        EXPECT_GE(grid->columnWidth(dates), view->sizeHintForColumn(dates)) << grid->Cells(dates, 0).toStdString();
             }
         }
     }
