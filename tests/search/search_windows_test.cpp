@@ -346,7 +346,9 @@ TEST_F(SmallScreen, FlightGridsOfTheFlightHotelTabDoNotScrollSideways)
                 if (!grid->isVisible())
                     continue;
                 SCOPED_TRACE(grid->objectName().toStdString());
-                EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+                // The scroll bars follow the column widths in the event loop.
+                EXPECT_TRUE(QTest::qWaitFor([grid] { return !grid->horizontalScrollBar()->isVisible(); }, 1000))
+                    << "the grid scrolls sideways";
                 ExpectCaptionsWhole(grid);
                 const QAbstractItemView* view = grid;
                 for (int dates : {5, 6})
