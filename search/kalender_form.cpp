@@ -1,10 +1,14 @@
 #include "search/kalender_form.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfrmKalender::TfrmKalender(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
@@ -36,8 +40,33 @@ TfrmKalender::TfrmKalender(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Windo
     setFixedSize(pcKalender->sizeHint());
 }
 
+void TfrmKalender::FitToCalendar()
+{
+    // The calendar's own size hint does not know the sizes a skin gives the days: every week and
+    // the row of day names get at least the height their rows take, the days their width.
+    auto* days = pcKalender->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!days || !days->model())
+        return;
+    pcKalender->ensurePolished();
+    days->ensurePolished();
+    QSize size = pcKalender->sizeHint();
+    pcKalender->resize(size);
+    if (pcKalender->layout())
+        pcKalender->layout()->activate();
+    const QAbstractItemView* view = days;
+    int height = 2 * days->frameWidth();
+    int width = height;
+    for (int r = 0; r < days->model()->rowCount(); ++r)
+        height += std::max(view->sizeHintForRow(r), days->verticalHeader()->minimumSectionSize());
+    for (int c = 0; c < days->model()->columnCount(); ++c)
+        width += std::max(view->sizeHintForColumn(c), days->horizontalHeader()->minimumSectionSize());
+    size += QSize(std::max(0, width - days->width()), std::max(0, height - days->height()));
+    setFixedSize(size);
+}
+
 void TfrmKalender::showEvent(QShowEvent* event)
 {
+    FitToCalendar();
     if (Date.isValid())
         pcKalender->setSelectedDate(Date);
     QDialog::showEvent(event);

@@ -64,5 +64,11 @@ protected:
     std::unique_ptr<TframKVX> frame;
 };
 
+class QHeaderView;
+// A click on the tab of a result page, where the user clicks it.
+void ClickTab(TframKVX& frame, QWidget* page);
+// A click in the middle of a header section.
+void ClickHeader(QHeaderView* header, int section);
+
 // Value of attribute name of the first <element ...> in xml; empty when absent.
 QByteArray Attribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name);
