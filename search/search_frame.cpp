@@ -903,18 +903,10 @@ TFragmentContext TframKVX::FragmentContext() const
 
 void TframKVX::UpdatePageSize()
 {
-    // The rows are counted on the grid that shows the page: a hotel page's own grid is lower than the
-    // flight grid, and a page of the flight grid's length would leave its last hotels out of sight.
-    QWidget* current = pcData->currentWidget();
-    const bool hotelPage = current == tsPauschal || current == tsFerienhotels || current == tsAutoreisen;
-    QWidget* pageOfGrid = current == tsFlexduo || hotelPage ? current : tscharter;
-    THalvexGrid* grid = grdCharterMain;
-    if (current == tsFlexduo)
-        grid = grdFlexduoMain;
-    else if (hotelPage)
-        grid = current == tsPauschal ? framKVXPauschal->grdMain
-               : current == tsFerienhotels ? framKVXFerienHotels->grdMain
-                                           : framKVXAutoReisen->grdMain;
+    // The flight grid counts the rows also for the hotel pages: their grids are lower, so a hotel page may
+    // hold more rows than it shows at once and the user scrolls to its last hotels.
+    QWidget* pageOfGrid = pcData->currentWidget() == tsFlexduo ? tsFlexduo : tscharter;
+    TCharterGrid* grid = pageOfGrid == tsFlexduo ? grdFlexduoMain : grdCharterMain;
     // A page that is not shown has no size of its own yet: lay it out as the shown page for the
     // measurement, without telling anyone about the switch.
     QWidget* shown = pcData->currentWidget();

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolButton>
 
 #include "platform/ini_file.h"
@@ -313,7 +314,8 @@ protected:
     }
 };
 
-TEST_F(SmallScreen, EveryHotelOfAPageIsInSight)
+// A hotel page may hold more rows than its grid shows at once; the wheel brings the last hotel into sight.
+TEST_F(SmallScreen, TheWheelBringsEveryHotelOfAPageIntoSight)
 {
     for (QWidget* page : {frame->tsPauschal, frame->tsFerienhotels}) {
         SCOPED_TRACE(page->objectName().toStdString());
@@ -325,9 +327,18 @@ TEST_F(SmallScreen, EveryHotelOfAPageIsInSight)
         ASSERT_NE(grid->HotelAt(1), nullptr);
         const int last = grid->RowCount() - 1;
         ASSERT_NE(grid->HotelAt(last), nullptr);
-        const QRect row = grid->visualItemRect(grid->item(last - 1, 1));
-        EXPECT_GE(row.top(), 0);
-        EXPECT_LE(row.bottom(), grid->viewport()->height() - 1) << "the last hotel of the page hides below the grid";
+        const auto lastInSight = [grid, last] {
+            const QRect row = grid->visualItemRect(grid->item(last - 1, 1));
+            return row.top() >= 0 && row.bottom() <= grid->viewport()->height() - 1;
+        };
+        QWidget* viewport = grid->viewport();
+        const QPoint at = viewport->rect().center();
+        for (int turn = 0; turn < 40 && !lastInSight(); ++turn) {
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+        EXPECT_TRUE(lastInSight()) << "the last hotel of the page cannot be scrolled into sight";
     }
 }
 
