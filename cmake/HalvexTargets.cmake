@@ -24,7 +24,6 @@ function(halvex_folder_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
-  set(_env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${HALVEX_SANITIZER_ENV})
   foreach(_t IN LISTS _tests)
     get_filename_component(_base ${_t} NAME_WE)
     string(REGEX REPLACE "_test$" "" _base ${_base})
@@ -36,7 +35,7 @@ function(halvex_folder_tests folder)
       HALVEX_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${_exe}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${_env}"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
       DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()

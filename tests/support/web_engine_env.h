@@ -15,6 +15,16 @@ inline const bool kWebEngineTestEnvironment = [] {
     return true;
 }();
 
+#if defined(__SANITIZE_ADDRESS__)
+// The engine's start has the GL driver allocate state that the driver leaves behind when it is
+// unloaded at exit. The leak suppression names the engine, which only a full stack shows: the
+// driver has no frame pointers, so the allocation stacks are taken the slow way in these programs.
+extern "C" __attribute__((weak)) const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+#endif
+
 // The engine can run here (a display) and is taken from the build's plugin.
 inline bool UseBuiltWebEngine()
 {
