@@ -12,7 +12,7 @@
 #include "xmlclient/hotel_ratings.h"
 #include "xmlclient/search_requests.h"
 
-FakeHost::FakeHost()
+search_test::FakeHost::FakeHost()
 {
     session.FHeader.Ver = QStringLiteral("1.0");
     session.FHeader.Usr = QStringLiteral("anna");

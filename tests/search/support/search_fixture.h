@@ -13,6 +13,10 @@
 #include "standin/standin_server.h"
 #include "xmlclient/halvex_server.h"
 
+// The search folder's own fake host; its namespace keeps it apart from the shared one in
+// tests/support, which some search tests use.
+namespace search_test {
+
 class FakeHost : public THalvexHost {
 public:
     FakeHost();
@@ -31,6 +35,10 @@ public:
     QWidget* window = nullptr;
     QStringList calls;   // the entry points called
 };
+
+}  // namespace search_test
+
+using search_test::FakeHost;
 
 class SearchEnvironment : public ::testing::Test {
 protected:
