@@ -25,6 +25,12 @@
 #include "ui/start_warmup.h"
 #include "platform/system_state.h"
 
+namespace {
+
+int RunClient(TStartWarmUp& warmUp);
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Every date of the program is written and read as dd.mm.yyyy.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -35,6 +41,19 @@ int main(int argc, char** argv) {
     InstallQtTranslations();
     UseStarPasswordEcho();
     warmUp.StartFontDatabase();
+    // The start reads the settings before any handler guards it: a file that cannot be read ends
+    // the start with its error instead of an uncaught exception.
+    try {
+        return RunClient(warmUp);
+    } catch (...) {
+        ShowStandardException(std::current_exception());
+        return 1;
+    }
+}
+
+namespace {
+
+int RunClient(TStartWarmUp& warmUp) {
     QApplication::setApplicationName(QStringLiteral("HalvexPelora - Desktop"));
     // A start from the starter shows its sign-on dialog first; the main window is built behind it.
     // An offline machine shows its message instead: the question runs while the dialog is built.
@@ -98,3 +117,5 @@ int main(int argc, char** argv) {
     StartAutomationServer(window);
     return QApplication::exec();
 }
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "starter/starter_main_form.h"
 #include "starter/starter_settings.h"
@@ -20,8 +21,15 @@ int main(int argc, char** argv) {
     // The program path comes first, as the client's command line expects it.
     environment.arguments = QCoreApplication::arguments();
     environment.folder = QCoreApplication::applicationDirPath();
-    environment.updateBase = ConfiguredUpdateBase(ProgramIniPath());
     environment.publicKey = BuiltInUpdatePublicKey();
-    environment.stallSeconds = ConfiguredStallSeconds(ProgramIniPath());
+    // A settings file that cannot be read is reported; the starter goes on with the built-in values.
+    try {
+        environment.updateBase = ConfiguredUpdateBase(ProgramIniPath());
+        environment.stallSeconds = ConfiguredStallSeconds(ProgramIniPath());
+    } catch (const PlatformError& e) {
+        environment.updateBase = ConfiguredUpdateBase(QString());
+        environment.stallSeconds = ConfiguredStallSeconds(QString());
+        ShowStandardError(e.message());
+    }
     return RunStarter(environment);
 }

@@ -3,7 +3,6 @@
 // against posting the same two request bodies with the bare HTTP client.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTableWidget>
 
 #include <memory>
@@ -16,18 +15,6 @@
 #include "xmlclient/hotel_ratings.h"
 
 namespace {
-
-void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app || QApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "halvex_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
 
 std::shared_ptr<TStringList> Hotels(int count)
 {
@@ -56,7 +43,6 @@ std::shared_ptr<TStringList> Hotels(int count)
 
 void BM_FillHotelGrid(benchmark::State& state)
 {
-    EnsureApplication();
     const auto hotels = Hotels(250);
     THotelGrid grid(QStringLiteral("grdMain"));
     grid.resize(900, 600);
@@ -71,7 +57,6 @@ BENCHMARK(BM_FillHotelGrid)->Unit(benchmark::kMillisecond);
 
 void BM_FillHotelGrid_Floor(benchmark::State& state)
 {
-    EnsureApplication();
     const auto hotels = Hotels(250);
     const THotelPageView page = BuildHotelPage(hotels, {1, 250, 250}, {});
     QTableWidget table(1, kHotelColumns);
@@ -133,7 +118,6 @@ struct StandIn {
 
 void BM_SearchRoundTrip(benchmark::State& state)
 {
-    EnsureApplication();
     StandIn standIn;
     BenchHost host;
     const auto frame = ShownFrame(host);
@@ -146,7 +130,6 @@ BENCHMARK(BM_SearchRoundTrip)->Unit(benchmark::kMillisecond);
 
 void BM_SearchRoundTrip_Floor(benchmark::State& state)
 {
-    EnsureApplication();
     StandIn standIn;
     // The two bodies one "Suchen" sends, as the frame sends them.
     std::vector<QByteArray> bodies;

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "booking/backoffice_search.h"
-#include "platform/halvex_grid.h"
+#include "ui/halvex_grid.h"
 
 class TfrmBackofficeKunden : public QDialog {
     Q_OBJECT

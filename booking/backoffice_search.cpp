@@ -3,7 +3,7 @@
 #include "booking/backoffice_kunden_form.h"
 #include "booking/backoffice_login.h"
 #include "booking/backoffice_program.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "shell/frame_host.h"
 
 bool NoKundenFound(const QString& answer) { return answer.contains(QString::fromUtf8(kNoAddressesMarker)); }

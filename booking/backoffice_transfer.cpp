@@ -4,7 +4,7 @@
 
 #include "booking/backoffice_login.h"
 #include "booking/backoffice_program.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "shell/frame_host.h"
 
 QString AnswerBkc(const TQVDResponse* Response) {

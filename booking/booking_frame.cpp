@@ -13,11 +13,12 @@
 #include "booking/backoffice_transfer.h"
 #include "booking/mask_editors.h"
 #include "booking/mask_style.h"
+#include "booking/mask_widgets.h"
 #include "booking/notes_frame.h"
 #include "booking/operator_info_frame.h"
 #include "booking/print_qvd.h"
-#include "platform/exception_guard.h"
-#include "platform/message_box.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "shell/wait_cursor.h"
 #include "xmlclient/booking_requests.h"
@@ -170,9 +171,7 @@ void TframQVD::CreateHead(QWidget* panel) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
     }
-    pbStatus = new QPushButton(QStringLiteral("S"), panel);
-    pbStatus->setObjectName(QStringLiteral("pbStatus"));
-    pbStatus->setFixedWidth(26);
+    pbStatus = new TFitButton(QStringLiteral("S"), panel, QStringLiteral("pbStatus"));
 
     place(1, 0, QStringLiteral("Expedient"), dfExpedient, 80, 2);
     place(1, 2, QStringLiteral("Agenturname"), dfAgenturName, 150, 6);
@@ -269,6 +268,7 @@ void TframQVD::CreateBottom(QWidget* panel) {
     auto* wish = new QHBoxLayout;
     wish->setSpacing(4);
     dfKDWunsch = NewEdit(panel, "dfKDWunsch", false);
+    dfKDWunsch->SetEscapedInRequest(true);
     pbKdWunsch = new QPushButton(QStringLiteral("KD-Wunsch"), panel);
     pbKdWunsch->setObjectName(QStringLiteral("pbKdWunsch"));
     dfBem = NewEdit(panel, "dfBem");
@@ -277,7 +277,7 @@ void TframQVD::CreateBottom(QWidget* panel) {
     dfGes->setFocusPolicy(Qt::ClickFocus);
     dfGes->setMaximumWidth(110);
     dfGes->setAlignment(Qt::AlignRight);
-    SetFieldColour(dfGes, palette().color(QPalette::Button));
+    SetFieldColour(dfGes, TFieldPaint::Button);
     wish->addWidget(NewLabel(panel, QStringLiteral("KD-Wunsch"), dfKDWunsch));
     wish->addWidget(dfKDWunsch, 5);
     wish->addWidget(pbKdWunsch);
@@ -308,9 +308,7 @@ void TframQVD::CreateBottom(QWidget* panel) {
     };
 
     dfName = NewEdit(panel, "dfName");
-    pbSearchAdress = new QPushButton(QStringLiteral("?"), panel);
-    pbSearchAdress->setObjectName(QStringLiteral("pbSearchAdress"));
-    pbSearchAdress->setFixedWidth(24);
+    pbSearchAdress = new TFitButton(QStringLiteral("?"), panel, QStringLiteral("pbSearchAdress"));
     pbSearchAdress->setFocusPolicy(Qt::ClickFocus);
     dfVorname = NewEdit(panel, "dfVorname");
     dfStrasse = NewEdit(panel, "dfStrasse");
@@ -338,13 +336,9 @@ void TframQVD::CreateBottom(QWidget* panel) {
 
     dfCCMA = NewEdit(panel, "dfCCMA");
     dfCCRemark = NewEdit(panel, "dfCCRemark");
-    btnCCRemark = new QPushButton(QStringLiteral("..."), panel);
-    btnCCRemark->setObjectName(QStringLiteral("btnCCRemark"));
-    btnCCRemark->setFixedWidth(28);
-    btnCallcenterHistorie = new QPushButton(QStringLiteral("H"), panel);
-    btnCallcenterHistorie->setObjectName(QStringLiteral("btnCallcenterHistorie"));
+    btnCCRemark = new TFitButton(QStringLiteral("..."), panel, QStringLiteral("btnCCRemark"));
+    btnCallcenterHistorie = new TFitButton(QStringLiteral("H"), panel, QStringLiteral("btnCallcenterHistorie"));
     btnCallcenterHistorie->setToolTip(QStringLiteral("Callcenter-Historie anzeigen"));
-    btnCallcenterHistorie->setFixedWidth(26);
     cmbCCStatus = new QComboBox(panel);
     cmbCCStatus->setObjectName(QStringLiteral("cmbCCStatus"));
     for (const TCallcenterStatus& row : CallcenterStatusCodes)
@@ -459,11 +453,11 @@ void TframQVD::LockCallcenterFields() {
     for (QLineEdit* field : {dfCCMA, dfCCRemark, dfEmail, dfFax, dfMobil}) {
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::ClickFocus);
-        SetFieldColour(field, kSilverColour);
+        SetFieldColour(field, TFieldPaint::Silver);
     }
     cmbCCStatus->setProperty("readOnly", true);
     cmbCCStatus->setEnabled(false);
-    SetFieldColour(cmbCCStatus, kSilverColour);
+    SetFieldColour(cmbCCStatus, TFieldPaint::Silver);
 }
 
 void TframQVD::ClearMask() {
@@ -496,7 +490,7 @@ void TframQVD::ClearMask() {
     pbKdWunsch->setText(QStringLiteral("KD-Wunsch"));
     FKDWunschEdit = false;
     dfKDWunsch->setEnabled(false);
-    SetFieldColour(dfKDWunsch, kSilverColour);
+    SetFieldColour(dfKDWunsch, TFieldPaint::Silver);
 
     pbCallCenter->setText(QStringLiteral("Callcenter"));
     FCallCenterEdit = false;
@@ -921,13 +915,13 @@ void TframQVD::FieldEnter(QWidget* field) {
     auto* edit = qobject_cast<QLineEdit*>(field);
     if (edit && edit->isReadOnly())
         return;
-    SetFieldColour(field, kHighlightColour);
+    SetFieldColour(field, TFieldPaint::Highlight);
 }
 
 void TframQVD::FieldExit(QWidget* field, bool toOtherControl) {
     auto* edit = qobject_cast<QLineEdit*>(field);
     if (!(edit && edit->isReadOnly()))
-        SetFieldColour(field, QColor());
+        SetFieldColour(field, TFieldPaint::Window);
     if (!toOtherControl || !edit)
         return;
     if (std::find(FCustomerFields.begin(), FCustomerFields.end(), edit) != FCustomerFields.end())

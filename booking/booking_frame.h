@@ -14,7 +14,7 @@
 #include "booking/follow_ups.h"
 #include "xmlclient/backoffice_requests.h"
 #include "xmlclient/booking_requests.h"
-#include "platform/halvex_grid.h"
+#include "ui/halvex_grid.h"
 #include "shell/frame_factory.h"
 #include "shell/frame_host.h"
 #include "xmlclient/qvd_request.h"

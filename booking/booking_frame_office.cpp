@@ -37,7 +37,7 @@ void TframQVD::pbCallCenterClick() {
         cmbCCStatus->setEnabled(true);
         if (FHost.Session().FUser.Expedient.isEmpty()) {
             dfCCMA->setReadOnly(false);
-            SetFieldColour(dfCCMA, QColor());
+            SetFieldColour(dfCCMA, TFieldPaint::Window);
         }
         // Each save carries a new note, unless the last one did not store what was typed.
         if (!FSaveFailed) {
@@ -51,7 +51,7 @@ void TframQVD::pbCallCenterClick() {
         if (FHost.Session().FServerBackoffice)
             btnCCRemark->setEnabled(true);
         for (QWidget* field : std::initializer_list<QWidget*>{dfCCRemark, cmbCCStatus, dfEmail, dfFax, dfMobil})
-            SetFieldColour(field, QColor());
+            SetFieldColour(field, TFieldPaint::Window);
         dfCCMA->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -70,7 +70,7 @@ void TframQVD::pbKdWunschClick() {
         pbKdWunsch->setText(QStringLiteral("übernehmen"));
         FKDWunschEdit = true;
         dfKDWunsch->setEnabled(true);
-        SetFieldColour(dfKDWunsch, QColor());
+        SetFieldColour(dfKDWunsch, TFieldPaint::Window);
         dfKDWunsch->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -80,7 +80,7 @@ void TframQVD::pbKdWunschClick() {
             f->pbKdWunsch->setText(QStringLiteral("KD-Wunsch"));
             f->FKDWunschEdit = false;
             f->dfKDWunsch->setEnabled(false);
-            SetFieldColour(f->dfKDWunsch, kSilverColour);
+            SetFieldColour(f->dfKDWunsch, TFieldPaint::Silver);
             f->pbKdWunsch->setFocus(Qt::OtherFocusReason);
         }
     } lock{this};
@@ -168,7 +168,7 @@ void TframQVD::pbStatusClick() {
         MessageBox::ShowError(kCancelFailedText.arg(rtc), this);
         return;
     }
-    dfStatus->setText(GetStatusText(kCancelledStatusCode));
+    dfStatus->setText(CancelledStatusText(FHost.Session().FBuchungsStatus.get()));
     pbStatus->setEnabled(false);
 }
 

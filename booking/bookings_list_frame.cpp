@@ -61,13 +61,19 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
         filters->addWidget(field, 1, col);
     };
     // The filter goes into the request as typed (escaped only for the form layer).
-    dfFilter = new TReplyEdit(this, QStringLiteral("dfFilter"));
+    auto* filter = new TReplyEdit(this, QStringLiteral("dfFilter"));
+    filter->SetEscapedInRequest(true);
+    dfFilter = filter;
     dfFilter->setMinimumWidth(160);
     cmbFelder = new QComboBox(this);
     cmbFelder->setObjectName(QStringLiteral("cmbFelder"));
     cmbTyp = new QComboBox(this);
     cmbTyp->setObjectName(QStringLiteral("cmbTyp"));
     cmbTyp->setMaxVisibleItems(24);
+    // Its entries come after the page is shown: as wide as the longest of them, once they are there,
+    // and never squeezed below that.
+    cmbTyp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbTyp->setSizePolicy(QSizePolicy::Minimum, cmbTyp->sizePolicy().verticalPolicy());
     cmbElementsPage = new QComboBox(this);
     cmbElementsPage->setObjectName(QStringLiteral("cmbElementsPage"));
     for (const char* n : {"10", "25", "50", "100", "150", "200", "250"})
@@ -134,7 +140,6 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
     grdBuchungen->SetColCount(kBookingsCols);
     for (int c = 0; c < kBookingsCols; ++c) {
         grdBuchungen->SetCells(c, 0, QString::fromUtf8(kHeaders[c]));
-        // Wider only where the caption (bold in the skins) would be cut.
         grdBuchungen->setColumnWidth(c, std::max(kWidths[c], grdBuchungen->horizontalHeader()->sectionSizeHint(c)));
     }
     grdBuchungen->verticalHeader()->hide();
@@ -305,8 +310,6 @@ void TframBuchungen::FillGrid() {
         number->setToolTip(TQVDBackofficeResponse::ValueOf(booking->Attachment.get(), QStringLiteral("arm")));
         grdBuchungen->SetObject(0, i, std::make_shared<TBookingRow>(TBookingRow{FBackofficeResponse, i - 1}));
     }
-    // A column grows to a value it would cut ("Buchung bestätigt"); the last one takes the rest anyway.
-    grdBuchungen->WidenToValues(0, kBookingsCols - 2);
 }
 
 void TframBuchungen::ShowNavigation() {

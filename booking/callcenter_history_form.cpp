@@ -83,7 +83,7 @@ TfrmCallcenterHistorie::TfrmCallcenterHistorie(QWidget* parent, THalvexHost& hos
     grdDetails->SetColCount(8);
     for (int c = 0; c < 8; ++c) {
         grdDetails->SetCells(c, 0, QString::fromUtf8(kHeaders[c]));
-        // Wider only where the caption (bold in the skins) would be cut.
+        // Wider only where the caption would be cut in the skin's header font.
         grdDetails->setColumnWidth(c, std::max(kWidths[c], grdDetails->horizontalHeader()->sectionSizeHint(c)));
     }
     grdDetails->setColumnHidden(1, true);

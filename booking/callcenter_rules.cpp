@@ -48,6 +48,11 @@ bool AdminChangeSaved(const TQVDResponse& answer) {
     return answer.Admin && AdminValue(&answer, "rtc") != QLatin1String("0");
 }
 
+QString CancelledStatusText(const TVembaList* statusTexts) {
+    const bool listed = statusTexts && statusTexts->IndexOf(kCancelledStatusCode) >= 0;
+    return GetStatusText(kCancelledStatusCode, listed ? statusTexts : nullptr);
+}
+
 THalvexBookingParams BuildStornoBooking(const THalvexHeader& header, const QString& bkc, const QString& tml,
                                         bool production) {
     THalvexBookingParams params;

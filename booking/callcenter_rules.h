@@ -55,6 +55,10 @@ TSaveStart SaveStartOf(const TQVDResponse* shown);
 // The change answer: stored unless its admin rtc is "0" or it has no admin element at all.
 bool AdminChangeSaved(const TQVDResponse& answer);
 
+// What the status field shows after a cancel: the service's caption of the cancelled state, the
+// built-in one when the service's list has none.
+QString CancelledStatusText(const TVembaList* statusTexts);
+
 // The booking request that cancels a registration.
 THalvexBookingParams BuildStornoBooking(const THalvexHeader& header, const QString& bkc, const QString& tml,
                                         bool production);

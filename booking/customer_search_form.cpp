@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "xmlclient/payment_mask_reader.h"
 
 namespace {

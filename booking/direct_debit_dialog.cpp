@@ -5,12 +5,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "platform/text_codec.h"
 #include "shell/wait_cursor.h"
 #include "xmlclient/transport.h"
@@ -114,7 +112,8 @@ TfrmDirektinkasso::TfrmDirektinkasso(QWidget* parent, const TQVDRequest& request
     auto* z = new QGridLayout(gbZahlung);
     lblVft = PlainLabel(QString(), gbZahlung, QStringLiteral("lblVft"));
     dfVfv = Field(gbZahlung, "dfVfv", 33, true);
-    dfCur = Field(gbZahlung, "dfCur", 33);
+    dfCur = Field(gbZahlung, "dfCur");
+    dfCur->SetFixedTextWidth(33, QStringLiteral("EUR"));
     dfDpt = Field(gbZahlung, "dfDpt", 186);
     dfDue = Field(gbZahlung, "dfDue", 186);
     dfTot = Field(gbZahlung, "dfTot", 186);
@@ -180,21 +179,6 @@ void TfrmDirektinkasso::showEvent(QShowEvent* event)
     StatusFromOperator(*FRequest, FResponse);
     ClearDirectDebit();
     FillDirectDebit();
-    // A narrow field widens to the value it shows, drawn in the skin's font inside the skin's frame.
-    for (TReplyEdit* field : findChildren<TReplyEdit*>()) {
-        if (field->minimumWidth() != field->maximumWidth() || field->text().isEmpty())
-            continue;
-        field->ensurePolished();
-        QStyleOptionFrame opt;
-        opt.initFrom(field);
-        opt.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field);
-        const QMargins margins = field->textMargins() + field->contentsMargins();
-        const QFontMetrics fm(field->font());
-        const QSize text(fm.horizontalAdvance(field->text()) + 4 + margins.left() + margins.right(), fm.height());
-        const int need = field->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, field).width();
-        if (need > field->width())
-            field->setFixedWidth(need);
-    }
     QDialog::showEvent(event);
 }
 

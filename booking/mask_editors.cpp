@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "booking/mask_widgets.h"
+
 QChar TypedUpper(QChar c) {
     const QString upper = QString(c).toUpper();
     if (upper.size() != 1 || upper.at(0).unicode() > 0xFF)
@@ -14,7 +16,8 @@ TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {}
 QString TMaskEdit::Accept(const QString& typed) const {
     QString out;
     for (QChar c : typed) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>'))
+        if (FEscaped ? IsRefusedEscapedChar(c)
+                     : c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>'))
             return {};
         if (FDigitsOnly && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             return {};

@@ -1,7 +1,8 @@
 #pragma once
 // The input fields of the booking mask and the editors of its grids. Upper case and length limits
 // apply to what the user types, never to text the program sets, so an answer's value is shown and
-// sent back unchanged. Typed '"', '<' and '>' are refused: the values go unescaped into the request.
+// sent back unchanged. Typed '"', '<' and '>' are refused: the values go unescaped into the request,
+// except in a field whose text passes through UrlEscape.
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -17,6 +18,8 @@ public:
     void SetDigitsOnly(bool on) { FDigitsOnly = on; }
     // 0: no limit.
     void SetTypedMaxLength(int length) { FTypedMaxLength = length; }
+    // The text passes through UrlEscape on its way into the request.
+    void SetEscapedInRequest(bool on) { FEscaped = on; }
 
     // The typed text as the field takes it; empty when the field refuses it.
     QString Accept(const QString& typed) const;
@@ -28,6 +31,7 @@ private:
     bool FUpperCase = false;
     bool FDigitsOnly = false;
     int FTypedMaxLength = 0;
+    bool FEscaped = false;
 };
 
 // Upper case of a typed character, kept only when it stays a single Latin-1 character.

@@ -1,32 +1,61 @@
 #include "booking/mask_style.h"
 
-#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
 #include <QVariant>
 
 #include "booking/mask_editors.h"
-#include "platform/halvex_grid.h"
+#include "ui/halvex_grid.h"
 
 namespace {
+
 constexpr int kRowHeight = 19;
+
+const char* const kPaintNames[] = {"", "highlight", "silver", "button"};
+
+// Rules for every paint, keyed on the property; the line edit of an editable combo box follows its box.
+QString FieldColourSheet() {
+    QString sheet;
+    const QString colours[] = {QString(), kHighlightColour.name(), kSilverColour.name(), QStringLiteral("palette(button)")};
+    for (int i = 1; i < 4; ++i)
+        sheet += QStringLiteral("*[fieldPaint=\"%1\"], *[fieldPaint=\"%1\"] QLineEdit { background-color: %2; }\n")
+                     .arg(QLatin1String(kPaintNames[i]), colours[i]);
+    return sheet;
 }
 
-void SetFieldColour(QWidget* field, const QColor& colour) {
-    field->setProperty("fieldColour", colour);
-    if (!colour.isValid()) {
-        field->setStyleSheet(QString());
+void Repolish(QWidget* widget) {
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+}  // namespace
+
+void SetFieldColour(QWidget* field, TFieldPaint paint) {
+    const QString name = QLatin1String(kPaintNames[int(paint)]);
+    if (field->property("fieldPaint").toString() == name)
         return;
-    }
-    const QString name = colour.name();
-    // A style sheet, so that the skin's style sheet does not paint over it.
-    if (qobject_cast<QComboBox*>(field))
-        field->setStyleSheet(QStringLiteral("QComboBox, QComboBox QLineEdit { background-color: %1; }").arg(name));
-    else
-        field->setStyleSheet(QStringLiteral("background-color: %1;").arg(name));
+    static const QString sheet = FieldColourSheet();
+    if (paint != TFieldPaint::Window && field->styleSheet() != sheet)
+        field->setStyleSheet(sheet);
+    field->setProperty("fieldPaint", name);
+    Repolish(field);
+    for (QLineEdit* edit : field->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        Repolish(edit);
 }
 
-QColor FieldColour(const QWidget* field) { return field->property("fieldColour").value<QColor>(); }
+QColor FieldColour(const QWidget* field) {
+    const QString name = field->property("fieldPaint").toString();
+    if (name == QLatin1String(kPaintNames[int(TFieldPaint::Highlight)]))
+        return kHighlightColour;
+    if (name == QLatin1String(kPaintNames[int(TFieldPaint::Silver)]))
+        return kSilverColour;
+    if (name == QLatin1String(kPaintNames[int(TFieldPaint::Button)]))
+        return field->palette().color(QPalette::Button);
+    return {};
+}
 
 void StyleMaskGrid(THalvexGrid* grid, TMaskGridDelegate* editors, int visibleRows,
                    const std::vector<QColor>& columnColours) {

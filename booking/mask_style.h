@@ -12,9 +12,14 @@ inline const QColor kHighlightColour(255, 245, 155);
 // Locked call-centre fields.
 inline const QColor kSilverColour(0xC0, 0xC0, 0xC0);
 
-// Paints the field's background; an invalid colour gives the field back the window colour of the
-// skin. The colour is kept in the property "fieldColour".
-void SetFieldColour(QWidget* field, const QColor& colour);
+// The backgrounds a mask field can have besides the skin's own.
+enum class TFieldPaint { Window, Highlight, Silver, Button };
+
+// Paints the field's background (Window: the skin's window colour again). The field keeps one style
+// sheet of its own for all paints and only a property changes, so colouring a combo box never
+// replaces a style sheet under its open popup.
+void SetFieldColour(QWidget* field, TFieldPaint paint);
+// The colour painted; invalid for the window colour.
 QColor FieldColour(const QWidget* field);
 
 // Row height 19, cell editing with the delegate, cursor on cells, tall enough for the header and

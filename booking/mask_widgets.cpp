@@ -4,12 +4,20 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "booking/mask_style.h"
 
 bool IsRefusedTypedChar(QChar c)
 {
     return c == QLatin1Char('"') || c == QLatin1Char('<');
 }
+
+bool IsRefusedEscapedChar(QChar c) { return c == QLatin1Char('<'); }
 
 TReplyEdit::TReplyEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
 {
@@ -20,6 +28,35 @@ TReplyEdit::TReplyEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
     connect(this, &QLineEdit::textEdited, this, &TReplyEdit::Edited);
     // The signal may carry a text that Edited has corrected meanwhile; the field's own text counts.
     connect(this, &QLineEdit::textChanged, this, [this] { m_last = text(); });
+}
+
+void TReplyEdit::SetFixedTextWidth(int designWidth, const QString& sample)
+{
+    m_designWidth = designWidth;
+    m_sample = sample;
+    setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
+    updateGeometry();
+}
+
+QSize TReplyEdit::sizeHint() const
+{
+    QSize size = QLineEdit::sizeHint();
+    if (m_designWidth <= 0)
+        return size;
+    ensurePolished();
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // As the line edit measures itself: its text margins and caret inside the style's frame and padding.
+    const QMargins margins = textMargins() + contentsMargins();
+    const int inner = fontMetrics().horizontalAdvance(m_sample) + 2 * 2 + 1 + margins.left() + margins.right();
+    const int needed = style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, size.height()), this).width();
+    size.setWidth(std::max(m_designWidth, needed));
+    return size;
+}
+
+QSize TReplyEdit::minimumSizeHint() const
+{
+    return m_designWidth > 0 ? sizeHint() : QLineEdit::minimumSizeHint();
 }
 
 void TReplyEdit::Edited(const QString& text)
@@ -34,7 +71,8 @@ void TReplyEdit::Edited(const QString& text)
         ++s;
     QString inserted;
     for (const QChar c : text.mid(p, text.size() - p - s))
-        if (!IsRefusedTypedChar(c) && (m_allowed.isEmpty() || m_allowed.contains(c)))
+        if (!(m_escaped ? IsRefusedEscapedChar(c) : IsRefusedTypedChar(c)) &&
+            (m_allowed.isEmpty() || m_allowed.contains(c)))
             inserted += c;
     if (m_upper)
         inserted = inserted.toUpper();
@@ -64,10 +102,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && event->type() == QEvent::FocusIn)
-            w->setStyleSheet(QString::fromLatin1(kFocusColourSheet));
-        else if (w && event->type() == QEvent::FocusOut)
-            w->setStyleSheet(QString());
+        if (!w || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
+            return false;
+        // A read-only field keeps its own colour.
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly())
+            return false;
+        SetFieldColour(w, event->type() == QEvent::FocusIn ? TFieldPaint::Highlight : TFieldPaint::Window);
         return false;
     }
 };
@@ -77,6 +117,28 @@ public:
 void UseFocusColour(QWidget* field)
 {
     field->installEventFilter(new TFocusColour(field));
+}
+
+TFitButton::TFitButton(const QString& text, QWidget* parent, const QString& name) : QPushButton(text, parent)
+{
+    if (!name.isEmpty())
+        setObjectName(name);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize TFitButton::sizeHint() const
+{
+    ensurePolished();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QSize textSize = fontMetrics().size(Qt::TextShowMnemonic, text());
+    // Asked without the text, the style adds margins, frame and a skin's padding but no minimum width.
+    option.text.clear();
+    QSize size = style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, this);
+    // Room for the focus frame the style draws inside the button.
+    size.rwidth() += 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this);
+    size.setHeight(QPushButton::sizeHint().height());
+    return size;
 }
 
 QLabel* PlainLabel(const QString& text, QWidget* parent, const QString& name)

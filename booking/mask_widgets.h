@@ -5,10 +5,14 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 
 // Typed characters that would reshape a reply that carries the text unescaped.
 bool IsRefusedTypedChar(QChar c);
+// The one of them that UrlEscape leaves as it is ('"' travels as %22): all that a field whose text
+// passes through UrlEscape refuses.
+bool IsRefusedEscapedChar(QChar c);
 
 class TReplyEdit : public QLineEdit {
     Q_OBJECT
@@ -20,6 +24,12 @@ public:
     void SetTypedLimit(int limit) { m_limit = limit; }
     // Only these characters may be typed (empty: any that is not refused).
     void SetAllowedChars(const QString& chars) { m_allowed = chars; }
+    // The text passes through UrlEscape on its way into the request.
+    void SetEscapedInRequest(bool on) { m_escaped = on; }
+    // A fixed width: the design width, wider when sample would not fit in the font and skin in force.
+    void SetFixedTextWidth(int designWidth, const QString& sample);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     void Edited(const QString& text);
@@ -28,11 +38,23 @@ private:
     int m_limit = 0;
     QString m_allowed;
     QString m_last;
+    bool m_escaped = false;
+    int m_designWidth = 0;
+    QString m_sample;
 };
 
 // Paints a field light yellow while it has the focus and gives it the window colour back after.
 void UseFocusColour(QWidget* field);
-inline const char kFocusColourSheet[] = "background-color: #FFF59B;";
+
+// A small button exactly as wide as its text needs in the font and skin in force, where the style
+// would make a button at least 80 pixels wide or a fixed width would cut its text.
+class TFitButton : public QPushButton {
+    Q_OBJECT
+public:
+    TFitButton(const QString& text, QWidget* parent, const QString& name = {});
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 // A label whose text is never read as HTML.
 QLabel* PlainLabel(const QString& text, QWidget* parent, const QString& name = {});

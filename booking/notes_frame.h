@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 
-#include "platform/halvex_grid.h"
+#include "ui/halvex_grid.h"
 
 class TMaskGridDelegate;
 

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "xmlclient/payment_mask_reader.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "booking/payment_form_parts.h"
 #include "booking/payment_reply.h"
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "xmlclient/payment_mask_reader.h"
 
 namespace {

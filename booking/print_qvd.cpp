@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QUrl>
 
+#include "platform/errors.h"
 #include "platform/http_client.h"
 #include "shell/sign_on.h"
 #include "xmlclient/http_downloads.h"
@@ -226,7 +227,7 @@ QImage LoadCertificate(const QString& Toc, const QStringList* Certificates)
     DownloadStream(CertificateUrl(Toc), data, status);
     QImage image;
     if (data.isEmpty() || !image.loadFromData(data, "JPG"))
-        return {};
+        throw PlatformError(kCertificateFailedText.arg(Toc + QStringLiteral(".jpg")));
     return image;
 }
 

@@ -84,9 +84,13 @@ QString FormatConfirmDate(const QString& Text);
 bool CertificateListed(const QStringList* Certificates, const QString& Toc);
 // The address of an operator's certificate image on the certificate host.
 QString CertificateUrl(const QString& Toc);
-// The operator's certificate image; a null image when it is not listed, cannot be fetched or is no
-// JPEG image (the confirmation then prints without it).
+// The operator's certificate image; a null image when it is not listed (the confirmation then prints
+// without it). A listed certificate that cannot be fetched or is no JPEG image raises
+// kCertificateFailedText: the confirmation is not printed without it.
 QImage LoadCertificate(const QString& Toc, const QStringList* Certificates);
+inline const QString kCertificateFailedText = QStringLiteral(
+    "Der Sicherungsschein \"%1\" des Veranstalters konnte nicht geladen werden.\r\n\nDie Buchungsbestätigung "
+    "wurde nicht gedruckt.");
 
 // The operator's address of a description answer: cde, then str, then cny "-" zip " " cty (CR LF
 // between the lines); cde alone when the answer has no address.

@@ -18,8 +18,8 @@
 
 #include "booking/mask_widgets.h"
 #include "platform/errors.h"
-#include "platform/exception_guard.h"
-#include "platform/message_box.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "shell/wait_cursor.h"
 #include "xmlclient/transport.h"

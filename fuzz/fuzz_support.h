@@ -10,7 +10,6 @@
 
 #include "platform/http_client.h"
 #include "platform/ini_file.h"
-#include "platform/message_box.h"
 #include "platform/text_codec.h"
 #include "xmlclient/envelope.h"
 #include "xmlclient/halvex_server.h"
@@ -38,7 +37,6 @@ inline void ServeAnswer(const QByteArray& body)
     if (!ready) {
         ready = true;
         SetProgramFilePathForTests(QStringLiteral("/nonexistent/halvex.exe"));
-        MessageBox::SetTestMode(true);
         SetHalvexServer(std::make_unique<THalvexServer>());
         HalvexServer()->SetServer(QStringLiteral("127.0.0.1:9"));
         HttpClient::SetInterceptorForTests([](const HttpRequest&) {
@@ -49,7 +47,6 @@ inline void ServeAnswer(const QByteArray& body)
             return response;
         });
     }
-    MessageBox::ClearShown();
 }
 
 // A signed-on user's header; enc "gzip" asks for compressed answers.

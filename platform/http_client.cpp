@@ -1,5 +1,7 @@
 #include "platform/http_client.h"
 
+#include <QLoggingCategory>
+
 #include <curl/curl.h>
 
 #include <chrono>
@@ -8,6 +10,8 @@
 #include <mutex>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTransfer, "halvex.transfer")
 
 HttpClient::Interceptor& interceptor() {
     static HttpClient::Interceptor hook;
@@ -104,6 +108,48 @@ int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ulto
     }
 }
 
+// The one place where libcurl's codes become words for the user; libcurl's own (English) text
+// stays in the log.
+QString failureText(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("Der Server ist unter seinem Namen nicht zu finden");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Keine Verbindung zum Server möglich");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("Zeitüberschreitung bei der Verbindung zum Server");
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return QStringLiteral("Die Übertragung wurde vorzeitig abgebrochen");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("Der Server hat die Verbindung ohne Antwort beendet");
+    case CURLE_WRITE_ERROR:
+    case CURLE_ABORTED_BY_CALLBACK:
+        return QStringLiteral("Die Übertragung wurde abgebrochen");
+    case CURLE_FILESIZE_EXCEEDED:
+        return QStringLiteral("Die Antwort des Servers ist zu groß");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("Der Server leitet zu oft weiter");
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("Die Adresse des Servers ist ungültig");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+        return QStringLiteral("Die gesicherte Verbindung zum Server kann nicht hergestellt werden");
+    case CURLE_OUT_OF_MEMORY:
+        return QStringLiteral("Nicht genügend Arbeitsspeicher für die Übertragung");
+    case CURLE_FAILED_INIT:
+        return QStringLiteral("HTTP-Verbindung kann nicht angelegt werden");
+    default:
+        return QStringLiteral("Fehler bei der Übertragung (Code %1)").arg(int(code));
+    }
+}
+
 struct CurlCleanup {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
@@ -143,7 +189,7 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     const std::unique_ptr<CURL, CurlCleanup> handle(curl_easy_init());
     CURL* curl = handle.get();
     if (!curl) {
-        response.error = QStringLiteral("HTTP-Verbindung kann nicht angelegt werden");
+        response.error = failureText(CURLE_FAILED_INIT);
         return response;
     }
 
@@ -207,8 +253,13 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     response.status = status;
     response.connected = status > 0;
     response.contentLength = announcedLength(curl);
-    if (rc != CURLE_OK)
-        response.error = QString::fromLocal8Bit(errorText[0] ? errorText : curl_easy_strerror(rc));
+    if (rc != CURLE_OK) {
+        response.error = failureText(rc);
+        response.detail = QString::fromLocal8Bit(errorText[0] ? errorText : curl_easy_strerror(rc));
+        // A transfer the caller ended on purpose is no failure worth a line.
+        if (!response.aborted)
+            qCWarning(lcTransfer).noquote() << request.url << response.detail;
+    }
     if (response.stalled)
         response.error = QStringLiteral("Zeitüberschreitung: seit %1 Sekunden keine Daten").arg(request.stallSeconds);
     if (transfer.failure)

@@ -33,7 +33,8 @@ struct HttpResponse {
                               // true once a status line arrived, even if the body was cut short
     long status = 0;          // HTTP status of the last answer (after redirects)
     QByteArray body;          // the whole body as received
-    QString error;            // libcurl's text when the transfer failed (also after a partial answer)
+    QString error;            // the failure in German words, for a box (also after a partial answer)
+    QString detail;           // libcurl's own text of the failure, for the log only
     bool aborted = false;     // a callback returned false; body holds what arrived until then
     qint64 contentLength = -1;  // the announced length of the final answer, -1 when none
     bool stalled = false;     // ended after stallSeconds without a byte

@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "platform/checked_read.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -82,9 +83,8 @@ bool parseInteger(const QString& text, int& out) {
 }  // namespace
 
 IniFile::IniFile(const QString& path) : m_path(path) {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        FromBytes(file.readAll());
+    if (const std::optional<QByteArray> bytes = ReadCheckedFile(path, TFileKind::Settings))
+        FromBytes(*bytes);
 }
 
 const IniFile::Section* IniFile::find(const QString& section) const {

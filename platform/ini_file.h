@@ -15,7 +15,8 @@
 class IniFile {
 public:
     IniFile() = default;
-    // Reads the file if it exists; a missing file is an empty INI.
+    // Reads the file if it exists; a missing or unreadable file is an empty INI. A path that is no
+    // regular file, or a file past the size of a settings file, raises PlatformError naming it.
     explicit IniFile(const QString& path);
 
     const QString& path() const { return m_path; }

@@ -2,11 +2,14 @@
 
 #include <cmath>
 
-#include <QFile>
+#include <QBuffer>
 #include <QLocale>
 #include <QFileInfo>
 #include <QSet>
 #include <QXmlStreamReader>
+
+#include "platform/checked_read.h"
+#include "platform/errors.h"
 
 namespace {
 
@@ -30,12 +33,19 @@ public:
 
     std::vector<std::unique_ptr<TReport>> Read()
     {
-        QFile file(m_path);
-        if (!file.exists())
+        if (!QFileInfo::exists(m_path))
             throw EReportError(NotFoundText(m_path));
-        if (!file.open(QIODevice::ReadOnly))
+        std::optional<QByteArray> bytes;
+        try {
+            bytes = ReadCheckedFile(m_path, TFileKind::Layout);
+        } catch (const PlatformError& e) {
+            throw EReportError(e.message());
+        }
+        if (!bytes)
             throw EReportError(QStringLiteral("Die Berichtsdatei \"%1\" kann nicht gelesen werden.").arg(m_path));
-        m_xml.setDevice(&file);
+        QBuffer buffer(&*bytes);
+        buffer.open(QIODevice::ReadOnly);
+        m_xml.setDevice(&buffer);
         ReadRoot();
         return std::move(m_reports);
     }

@@ -9,7 +9,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
-#include "platform/exception_guard.h"
-#include "platform/message_box.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 #include "shell/wait_cursor.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/request_log.h"

@@ -15,11 +15,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "platform/exception_guard.h"
-#include "platform/message_box.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 #include "search/offer_handover.h"
 #include "search/result_grids.h"
 #include "search/search_frame.h"
+#include "shell/info_content.h"
+#include "shell/info_window.h"
 #include "shell/wait_cursor.h"
 #include "xmlclient/vocabulary.h"
 
@@ -203,7 +205,7 @@ void TFlexduoPage::BuildSummary()
     panFlexduoSumme->setFrameShape(QFrame::StyledPanel);
     panFlexduoSumme->setFixedWidth(215);
     auto* grid = new QGridLayout(panFlexduoSumme);
-    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setContentsMargins(4, 6, 4, 6);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
     int row = 0;
@@ -255,6 +257,15 @@ void TFlexduoPage::BuildSummary()
     }
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(row, 1);
+    // As wide as its captions and a total beside them; longer values wrap.
+    int captions = 0;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (QLayoutItem* item = grid->itemAtPosition(r, 0); item && item->widget() && grid->itemAtPosition(r, 1))
+            captions = std::max(captions, item->widget()->sizeHint().width());
+    QFont bold = panFlexduoSumme->font();
+    bold.setBold(true);
+    const int total = QFontMetrics(bold).horizontalAdvance(QStringLiteral("0000 EUR"));
+    panFlexduoSumme->setFixedWidth(captions + grid->horizontalSpacing() + total + 8 + 2 * panFlexduoSumme->frameWidth());
     F.tsFlexduo->layout()->addWidget(panFlexduoSumme);
 }
 
@@ -440,6 +451,7 @@ void TFlexduoPage::HotelSelectionChanged()
             dates->SetCells(c, i + 1, cells[size_t(c)]);
         dates->SetObject(0, i + 1, std::shared_ptr<TVembaTrip>(hotel, trip));
     }
+    WidenColumnsToTexts(dates);
     dates->SetRow(trips.Count() > 0 ? 1 : 0);
     dates->setUpdatesEnabled(true);
 }
@@ -542,14 +554,19 @@ void TFlexduoPage::TripKindChanged()
     for (TCharterGrid* grid : {F.grdFlexduoMain, F.grdFlexduoMainRueck}) {
         for (int c : {2, 4, 6, 7})
             grid->setColumnHidden(c, oneway);
-        const std::pair<int, int> widths[] = {{0, 34}, {1, 60}, {3, 60}, {5, 80}, {6, 75}, {7, 64}, {8, 44}, {9, 64}};
+        // Dates, status and total as wide as their captions need, at least.
+        const std::pair<int, int> widths[] = {{0, 34}, {1, 60}, {3, 60}, {5, 75}, {6, 75}, {7, 64}, {8, 40}, {9, 0},
+                                              {10, 64}};
         for (const auto& [column, width] : widths)
-            grid->setColumnWidth(column, width);
+            grid->SetColumnBase(column, width);
     }
 }
 
 void TFlexduoPage::EnterTab()
 {
+    // The introduction, until the user ticks it off.
+    if (frmInfo && !IsFHMInfoHidden())
+        frmInfo->ShowInfo(nullptr, true);
     {
         const QSignalBlocker blocker(F.pcFlexduo);
         F.pcFlexduo->setCurrentWidget(F.tsFlexduoFlug);

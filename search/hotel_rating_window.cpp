@@ -127,7 +127,12 @@ void TFHotelbewertung::ShowBewertung(int Gid)
 {
     THotelbewertungsRec rating;
     GetHotelbewertung(Gid, rating);
-    const auto figures = RatingFigures(rating);
+    ShowBewertung(rating);
+}
+
+void TFHotelbewertung::ShowBewertung(const THotelbewertungsRec& Rating)
+{
+    const auto figures = RatingFigures(Rating);
     const auto labels = ValueLabels();
     for (size_t i = 0; i < labels.size(); ++i) {
         labels[i]->setText(figures[i].Text);

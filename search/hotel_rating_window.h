@@ -8,6 +8,7 @@
 
 class QLabel;
 class QToolButton;
+struct THotelbewertungsRec;
 
 class TFHotelbewertung : public QWidget {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
 
     // Fills the figures of the hotel id from the program-wide rating list and redraws.
     void ShowBewertung(int Gid);
+    // Fills the figures of a rating record and redraws.
+    void ShowBewertung(const THotelbewertungsRec& Rating);
 
     QLabel* LbAnz = nullptr;
     QLabel* LbGes = nullptr;

@@ -85,6 +85,7 @@ void FillDates(const THotelSelectionPage& page, const std::shared_ptr<TVembaList
         for (int c = 1; c < int(texts.size()) && c < dates->ColCount(); ++c)
             dates->SetCells(c, row, texts[size_t(c)]);
     }
+    WidenColumnsToTexts(dates);
     const int restore = RestoreRow(trips, page.Search->Auswahl.Termin, page.RestoresDate);
     dates->SetRow(SelectedDateRow(restore, dates->RowCount()));
 }
@@ -153,14 +154,17 @@ void HotelGridMouseMove(THotelGrid* grid, const QPoint& pos)
     LastBewertungRow = row;
     ReleaseHotelbewertung();
     const int gid = hotel ? RatingGid(hotel->GetValue(QStringLiteral("gid"))) : 0;
-    if (gid <= 0 || !HasHotelbewertung(gid))
+    // The figures the row was filled with: a search of another tab has emptied the program-wide
+    // list since, while the row still shows its rating.
+    const THotelbewertungsRec* rating = gid > 0 ? grid->RatingAt(row) : nullptr;
+    if (!rating)
         return;
     const QPoint mouse = QCursor::pos();
     auto* popup = new TFHotelbewertung();
     FHotelbewertung = popup;
     popup->move(mouse.x() - 20 - popup->width(), mouse.y() - popup->height() / 2);
     popup->show();
-    popup->ShowBewertung(gid);
+    popup->ShowBewertung(*rating);
 }
 
 void THotelHover::WatchGrid(THotelGrid* grid)

@@ -1,11 +1,14 @@
 #include "search/kalender_form.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfrmKalender::TfrmKalender(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
@@ -33,26 +36,37 @@ TfrmKalender::TfrmKalender(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Windo
         part->installEventFilter(this);
     connect(pcKalender, &QCalendarWidget::clicked, this, &TfrmKalender::DayChosen);
     connect(pcKalender, &QCalendarWidget::activated, this, &TfrmKalender::DayChosen);
+    // The window takes the calendar's size.
+    setFixedSize(pcKalender->sizeHint());
+}
+
+void TfrmKalender::FitToCalendar()
+{
+    // The calendar's own size hint does not know the sizes a skin gives the days: every week and
+    // the row of day names get at least the height their rows take, the days their width.
+    auto* days = pcKalender->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!days || !days->model())
+        return;
+    pcKalender->ensurePolished();
+    days->ensurePolished();
+    QSize size = pcKalender->sizeHint();
+    pcKalender->resize(size);
+    if (pcKalender->layout())
+        pcKalender->layout()->activate();
+    const QAbstractItemView* view = days;
+    int height = 2 * days->frameWidth();
+    int width = height;
+    for (int r = 0; r < days->model()->rowCount(); ++r)
+        height += std::max(view->sizeHintForRow(r), days->verticalHeader()->minimumSectionSize());
+    for (int c = 0; c < days->model()->columnCount(); ++c)
+        width += std::max(view->sizeHintForColumn(c), days->horizontalHeader()->minimumSectionSize());
+    size += QSize(std::max(0, width - days->width()), std::max(0, height - days->height()));
+    setFixedSize(size);
 }
 
 void TfrmKalender::showEvent(QShowEvent* event)
 {
-    // The window takes the calendar's size as the skin in force draws it, all six weeks.
-    for (QWidget* part : pcKalender->findChildren<QWidget*>())
-        part->ensurePolished();
-    setFixedSize(pcKalender->sizeHint());
-    // A skin's frame around the days is not in the calendar's hint: the window grows by what the
-    // last week and the last day lack.
-    if (auto* days = pcKalender->findChild<QTableView*>()) {
-        layout()->activate();
-        pcKalender->layout()->activate();
-        const QAbstractItemModel* model = days->model();
-        const int rows = model->rowCount() - 1, columns = model->columnCount() - 1;
-        const int high = days->rowViewportPosition(rows) + days->rowHeight(rows) - days->viewport()->height();
-        const int wide = days->columnViewportPosition(columns) + days->columnWidth(columns) - days->viewport()->width();
-        if (high > 0 || wide > 0)
-            setFixedSize(width() + std::max(wide, 0), height() + std::max(high, 0));
-    }
+    FitToCalendar();
     if (Date.isValid())
         pcKalender->setSelectedDate(Date);
     QDialog::showEvent(event);

@@ -23,4 +23,5 @@ protected:
 
 private:
     void DayChosen(const QDate& day);
+    void FitToCalendar();
 };

@@ -10,11 +10,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
 #include <map>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 
 namespace {
 
@@ -161,6 +162,20 @@ QIcon GridPicture(int index)
     return icon;
 }
 
+void WidenColumnsToTexts(THalvexGrid* grid)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    const QAbstractItemView* view = grid;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || header->sectionResizeMode(c) == QHeaderView::Stretch ||
+            (header->stretchLastSection() && c == grid->columnCount() - 1))
+            continue;
+        const int need = view->sizeHintForColumn(c);
+        if (need > grid->columnWidth(c))
+            grid->setColumnWidth(c, need);
+    }
+}
+
 // ---- TRegionTree ----
 
 void TRegionTree::showEvent(QShowEvent* event)
@@ -181,11 +196,13 @@ TRegionTree::TRegionTree(const QString& name, QWidget* parent) : QTreeWidget(par
     setColumnWidth(2, 39);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The service sorts, never the tree; switching the tree's own sorting off also makes the header
+    // unclickable and hides its mark, so that comes first.
+    setSortingEnabled(false);
     header()->setSectionsClickable(true);
     header()->setSortIndicator(-1, Qt::AscendingOrder);
     header()->setSortIndicatorShown(true);
     header()->setFixedHeight(kRowHeight + 3);
-    setSortingEnabled(false);
     setIndentation(12);
     setUniformRowHeights(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -201,7 +218,8 @@ TRegionTree::TRegionTree(const QString& name, QWidget* parent) : QTreeWidget(par
         emit RegionClicked(static_cast<TRegionItem*>(item));
     });
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        // The mark follows the sort that is asked for, not a sort of the rows here.
+        // The header turned its mark by itself; the mark follows the sort that is asked for.
+        header()->setSortIndicator(FMarkColumn, FMarkOrder);
         emit SortClicked(column);
     });
 }
@@ -256,12 +274,14 @@ void TRegionTree::ClearNonFixed()
 
 void TRegionTree::SetSortMark(int column, bool ascending)
 {
-    header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    FMarkColumn = column;
+    FMarkOrder = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    header()->setSortIndicator(FMarkColumn, FMarkOrder);
 }
 
 void TRegionTree::ClearSortMark()
 {
-    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    SetSortMark(-1, true);
 }
 
 int TRegionTree::SortColumn() const
@@ -316,7 +336,11 @@ THotelGrid::THotelGrid(const QString& name, QWidget* parent) : THalvexGrid(paren
               {30, 225, 64, 85, 26, 37, 29, 29, 42, 44, 65});
     // The hotel column takes the width the others leave.
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &THotelGrid::SortClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        // The header turned its mark by itself; the mark follows the sort that is asked for.
+        horizontalHeader()->setSortIndicator(FMarkColumn, FMarkOrder);
+        emit SortClicked(column);
+    });
 }
 
 void THotelGrid::Show(const THotelPageView& page)
@@ -341,6 +365,8 @@ void THotelGrid::Show(const THotelPageView& page)
         setItem(i, 9, ratingCell);
         setItem(i, 10, TextItem(r.Texts[10], Qt::AlignRight | Qt::AlignVCenter));
         SetObject(0, row, r.Item);
+        if (r.Rating.Gid != -1)
+            SetObject(9, row, std::make_shared<const THotelbewertungsRec>(r.Rating));
     }
     if (page.LimitRow)
         AddLimitRow(*this, rows + 1);
@@ -354,12 +380,14 @@ void THotelGrid::Show(const THotelPageView& page)
 
 void THotelGrid::SetSortMark(int column, bool ascending)
 {
-    horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    FMarkColumn = column;
+    FMarkOrder = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    horizontalHeader()->setSortIndicator(FMarkColumn, FMarkOrder);
 }
 
 void THotelGrid::ClearSortMark()
 {
-    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    SetSortMark(-1, true);
 }
 
 int THotelGrid::SortColumn() const
@@ -381,13 +409,61 @@ void THotelGrid::keyPressEvent(QKeyEvent* event)
 TCharterGrid::TCharterGrid(const QString& name, const QStringList& headers, QWidget* parent) : THalvexGrid(parent)
 {
     // Status and total are wide enough for the longest availability caption and a four-digit total.
-    SetUpGrid(*this, name, headers, {36, 84, 90, 88, 90, 80, 80, 58, 50, 130, 80});
+    FWidths = {36, 84, 90, 88, 90, 80, 80, 58, 50, 130, 80};
+    SetUpGrid(*this, name, headers, QList<int>(FWidths.begin(), FWidths.end()));
     // Eleven columns do not fit every window: the grid scrolls sideways rather than cut a date.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A page is as long as the grid is high: the room of a scroll bar goes to the columns.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     horizontalHeader()->setStretchLastSection(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         SortRows(column, FSortColumn == column ? !FAscending : true);
     });
+}
+
+void TCharterGrid::SetColumnBase(int column, int width)
+{
+    if (column < 0 || column >= int(FWidths.size()))
+        return;
+    FWidths[size_t(column)] = width;
+    FitCaptions();
+}
+
+void TCharterGrid::FitCaptions()
+{
+    // A caption needs its text and the header's padding; only the column with the sort mark also
+    // needs room for the mark.
+    QHeaderView* header = horizontalHeader();
+    const int marked = header->sortIndicatorSection();
+    // A cell's text keeps the style's focus margin on either side.
+    const int dateMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    for (int c = 0; c < columnCount() && c < int(FWidths.size()); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int need = 0;
+        if (!Cells(c, 0).isEmpty()) {
+            header->setSortIndicatorShown(c == marked);
+            need = header->sectionSizeHint(c);
+            header->setSortIndicatorShown(true);
+        }
+        // The dates of departure and return are never cut either.
+        if (c == 5 || c == 6)
+            need = std::max(need, fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + dateMargin);
+        setColumnWidth(c, std::max(FWidths[size_t(c)], need));
+    }
+}
+
+void TCharterGrid::changeEvent(QEvent* event)
+{
+    THalvexGrid::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        FitCaptions();
+}
+
+void TCharterGrid::showEvent(QShowEvent* event)
+{
+    THalvexGrid::showEvent(event);
+    FitCaptions();
 }
 
 void TCharterGrid::Show(const TCharterPageView& page)
@@ -397,6 +473,7 @@ void TCharterGrid::Show(const TCharterPageView& page)
     // A new page shows in the order of the offer list.
     FSortColumn = -1;
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    FitCaptions();
     Render();
 }
 
@@ -441,6 +518,7 @@ void TCharterGrid::SortRows(int column, bool ascending)
         return x.localeAwareCompare(y) < 0;
     });
     horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    FitCaptions();
     Render();
 }
 

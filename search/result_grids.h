@@ -8,8 +8,9 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
-#include "platform/halvex_grid.h"
+#include "ui/halvex_grid.h"
 #include "search/paging.h"
 #include "search/result_rows.h"
 
@@ -18,6 +19,9 @@ class QPushButton;
 
 // A push button of the result pages: its objectName, caption and least width; never a default button.
 QPushButton* NewButton(const QString& name, const QString& caption, QWidget* parent, int minWidth = 0);
+
+// Columns whose texts would be cut grow to them (a column that takes the rest stays as it is).
+void WidenColumnsToTexts(THalvexGrid* grid);
 
 // The grids' shared picture list: offer kinds (0, 1, 3, 4, 6) and rating steps (11 to 15).
 QIcon GridPicture(int index);
@@ -58,6 +62,8 @@ protected:
 
 private:
     void UpdateBold(QTreeWidgetItem* item);
+    int FMarkColumn = -1;
+    Qt::SortOrder FMarkOrder = Qt::AscendingOrder;
 };
 
 // The hotel grid: one row per hotel of the page, the hotel item held by column 0.
@@ -69,6 +75,8 @@ public:
     void Show(const THotelPageView& page);
     // The hotel of a data row; null for the limit row, an empty row or row 0.
     TVembaList* HotelAt(int row) const { return Object<TVembaList>(0, row); }
+    // The rating figures of a data row as they were when the row was filled; null when it has none.
+    const THotelbewertungsRec* RatingAt(int row) const { return Object<THotelbewertungsRec>(9, row); }
     void SetSortMark(int column, bool ascending);
     void ClearSortMark();
     int SortColumn() const;
@@ -78,6 +86,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int FMarkColumn = -1;
+    Qt::SortOrder FMarkOrder = Qt::AscendingOrder;
 };
 
 // The flight grid: one page of offers; a header click orders the rows of the page shown.
@@ -95,9 +107,17 @@ public:
     // Takes what the price check wrote into a row (price, status, total and the price mark) into the
     // page, so that a new order of the rows keeps it.
     void KeepCheck(int row);
+    // The width a column has unless its caption needs more.
+    void SetColumnBase(int column, int width);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void FitCaptions();
     void Render();
+    std::vector<int> FWidths;   // the widths the columns have unless their captions need more
     TCharterPageView FPage;
     std::map<const TVembaCharterEntry*, int> FMarks;   // price marks of the rows of FPage
     int FSortColumn = -1;

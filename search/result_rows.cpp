@@ -179,7 +179,9 @@ THotelPageView BuildHotelPage(const std::shared_ptr<TStringList>& hotels, const 
         row.Texts[6] = item->GetValue(QStringLiteral("zac"));
         row.Texts[7] = item->GetValue(QStringLiteral("vpc"));
         row.Texts[8] = item->GetValue(QStringLiteral("svc"));
-        row.RatingPicture = RatingPicture(GetGesamtbewertung(Number(item->GetValue(QStringLiteral("gid")))));
+        const int gid = Number(item->GetValue(QStringLiteral("gid")));
+        row.RatingPicture = RatingPicture(GetGesamtbewertung(gid));
+        GetHotelbewertung(gid, row.Rating);
         row.Texts[10] = item->GetValue(QStringLiteral("ppc"));
         page.Rows.push_back(std::move(row));
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "xmlclient/hotel_ratings.h"
 #include "xmlclient/search_objects.h"
 
 // Text of a region or area row: a blank after the first comma only.
@@ -52,6 +53,9 @@ struct THotelRow {
     std::array<QString, kHotelColumns> Texts;
     int OfferPicture = -1;    // column 0
     int RatingPicture = -1;   // column 9
+    // The figures of the rating pop-up, taken with the picture: the program-wide list is emptied by
+    // the next search of any tab, while this row still shows its picture. Gid -1: none.
+    THotelbewertungsRec Rating{.Gid = -1};
     std::shared_ptr<TVembaList> Item;
 };
 struct THotelPageView {

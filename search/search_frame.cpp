@@ -13,13 +13,14 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStackedLayout>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
 
-#include "platform/exception_guard.h"
-#include "platform/message_box.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 #include "search/hotel_selection.h"
 #include "search/trip_request.h"
 #include "search/flexduo_page.h"
@@ -220,6 +221,8 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
     wbInfo = new TWebPane(panInfo);
     wbInfo->setObjectName(QStringLiteral("wbInfo"));
     infoLayout->addWidget(wbInfo);
+    // The pane takes the width the splitter gives it, whatever address its page shows.
+    wbInfo->setSizePolicy(QSizePolicy::Ignored, wbInfo->sizePolicy().verticalPolicy());
     // New windows of the information page open in pop-up browsers of this frame.
     wbInfo->SetNewWindowHandler([this] { return OpenPopupBrowser(this); });
     panInfo->setMinimumWidth(120);
@@ -340,7 +343,6 @@ void TframKVX::BuildMask()
     AddField(abflug, QStringLiteral("Min"), dfMin);
     AddField(abflug, QStringLiteral("Max"), dfMax);
     abflug->addStretch(1);
-    rows->addWidget(panStdAbflug);
 
     // Hotel criteria in two lines.
     panStdSuche = MaskPanel("panStdSuche", panMainIn);
@@ -377,7 +379,6 @@ void TframKVX::BuildMask()
     line2->addStretch(1);
     suche->addLayout(line1, 0, 0);
     suche->addLayout(line2, 1, 0);
-    rows->addWidget(panStdSuche);
 
     // The fields of the charter page.
     panCharterSuche = MaskPanel("panCharterSuche", panMainIn);
@@ -394,7 +395,19 @@ void TframKVX::BuildMask()
     AddField(charter, QStringLiteral("Abflug von"), dfCharterVon, sbKalCharterVon);
     AddField(charter, QStringLiteral("Toleranz"), dfCharterToleranz);
     charter->addStretch(1);
-    rows->addWidget(panCharterSuche);
+
+    // The mask keeps one height on every page, so the row of result tabs below it never moves: the
+    // departure fields and the charter fields take turns in one slot as high as the higher of them,
+    // and the hotel criteria keep their room while a flight page hides them.
+    auto* slot = new QStackedLayout;
+    slot->setStackingMode(QStackedLayout::StackAll);
+    slot->addWidget(panStdAbflug);
+    slot->addWidget(panCharterSuche);
+    rows->addLayout(slot);
+    QSizePolicy keepRoom = panStdSuche->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    panStdSuche->setSizePolicy(keepRoom);
+    rows->addWidget(panStdSuche);
 
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(4);
@@ -492,6 +505,7 @@ QWidget* TframKVX::BuildFlexduoPage()
     // The steps, with the summary of the combination beside them.
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(4);
     pcFlexduo = new QTabWidget(page);
     pcFlexduo->setObjectName(QStringLiteral("pcFlexduo"));
     layout->addWidget(pcFlexduo, 1);
@@ -534,7 +548,7 @@ QWidget* TframKVX::BuildFlexduoPage()
     split->addWidget(grdFlexduoRegion);
     split->addWidget(legs);
     split->setStretchFactor(1, 1);
-    split->setSizes({190, 700});
+    split->setSizes({170, 720});
     flugLayout->addWidget(split);
     // The return leg's region grid is filled but never shown.
     grdFlexduoRegionRueck = new TRegionTree(QStringLiteral("grdFlexduoRegionRueck"), tsFlexduoFlug);
@@ -584,9 +598,12 @@ void TframKVX::BindResultFrame(TframKVXData* frame, TResultArea area, TSortTarge
         if (row != previous)
             HotelSelection(area);
     });
-    // The grids of "Autoreisen" have no header sorting.
-    if (!sorts)
+    // The grids of "Autoreisen" have no header sorting: their headers take no click.
+    if (!sorts) {
+        frame->grdMain->horizontalHeader()->setSectionsClickable(false);
+        frame->grdRegion->header()->setSectionsClickable(false);
         return;
+    }
     ConnectGuarded(frame->grdMain, &THotelGrid::SortClicked, this,
                    [this, detailSort](int column) { SortRequest(detailSort, column); });
     ConnectGuarded(frame->grdRegion, &TRegionTree::SortClicked, this,
@@ -886,6 +903,8 @@ TFragmentContext TframKVX::FragmentContext() const
 
 void TframKVX::UpdatePageSize()
 {
+    // The flight grid counts the rows also for the hotel pages: their grids are lower, so a hotel page may
+    // hold more rows than it shows at once and the user scrolls to its last hotels.
     QWidget* pageOfGrid = pcData->currentWidget() == tsFlexduo ? tsFlexduo : tscharter;
     TCharterGrid* grid = pageOfGrid == tsFlexduo ? grdFlexduoMain : grdCharterMain;
     // A page that is not shown has no size of its own yet: lay it out as the shown page for the

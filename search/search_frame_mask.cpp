@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "search/kalender_form.h"
 #include "search/mask_rules.h"
 #include "search/search_frame.h"

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "search/druck_center.h"
 #include "search/price_check.h"
 #include "search/search_frame.h"

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "platform/text_codec.h"
 #include "shell/automation_switches.h"
 #include "shell/main_window.h"

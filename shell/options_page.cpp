@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "platform/exception_guard.h"
-#include "platform/message_box.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 
 const char* const kSaveOptionsQuestion = "Sollen die Änderungen gespeichert werden?";
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "platform/checked_read.h"
 #include "platform/errors.h"
 #include "platform/text_codec.h"
 
@@ -69,6 +70,9 @@ void SaveRequest(const QString& userDir, const QString& text, const QString& nam
     const QString path = folder + name;
     if (!IsAcceptedQueryName(name))
         throw PlatformError(Text(kQueryFileCreateText).arg(path));
+    // QSaveFile would write to the target of a link; a saved query replaces only a file of its own.
+    if (IsSymbolicLink(path))
+        throw PlatformError(Text(kQueryFileCreateText).arg(path));
     const QByteArray bytes = ToWire(text);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -112,8 +116,10 @@ QStringList RequestNames(const QString& folder, const QString& mask)
 QString ReadRequest(const QString& folder, const QString& name)
 {
     const QString path = QDir(folder).filePath(name);
-    QFile file(path);
-    if (!IsAcceptedQueryName(name) || !file.open(QIODevice::ReadOnly))
+    if (!IsAcceptedQueryName(name))
         throw PlatformError(Text(kQueryFileOpenText).arg(path));
-    return FromWire(file.readAll());
+    const std::optional<QByteArray> bytes = ReadCheckedFile(path, TFileKind::SavedQuery, TLinks::Refuse);
+    if (!bytes)
+        throw PlatformError(Text(kQueryFileOpenText).arg(path));
+    return FromWire(*bytes);
 }

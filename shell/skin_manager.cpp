@@ -4,8 +4,8 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
 #include "shell/skins.h"
 #include "xmlclient/globales.h"
 

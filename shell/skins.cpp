@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "platform/checked_read.h"
+#include "platform/errors.h"
+
 // Outside any namespace, as Q_INIT_RESOURCE needs; the resource lives in this static library.
 static void InitSkinResource() { Q_INIT_RESOURCE(skins); }
 
@@ -16,6 +19,9 @@ QStringList ListSkins(const QString& folder) {
     const QDir dir(folder);
     const QString suffix = QString::fromLatin1(kSkinFileSuffix);
     for (const QFileInfo& info : dir.entryInfoList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Readable)) {
+        // QDir counts a link to a device as a file; the box offers only what can be read as a skin.
+        if (!IsRegularFile(info.filePath()))
+            continue;
         const QString name = info.completeBaseName();
         if (!name.isEmpty() && name.compare(kBuiltInSkinName, Qt::CaseInsensitive) != 0)
             names << name;
@@ -63,15 +69,16 @@ TSkinText ReadSkin(const QString& folder, const QString& name) {
         skin.Error = QStringLiteral("Ungültiger Skin-Name.");
         return skin;
     }
-    QFile file(QDir(folder).filePath(name + QString::fromLatin1(kSkinFileSuffix)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        skin.Error = file.errorString();
-        return skin;
-    }
-    skin.Text = QString::fromUtf8(file.readAll());
-    if (file.error() != QFileDevice::NoError) {
-        skin.Error = file.errorString();
-        skin.Text.clear();
+    const QString path = QDir(folder).filePath(name + QString::fromLatin1(kSkinFileSuffix));
+    try {
+        const std::optional<QByteArray> bytes = ReadCheckedFile(path, TFileKind::Skin);
+        if (!bytes) {
+            skin.Error = QStringLiteral("Die Skin-Datei \"%1\" kann nicht geöffnet werden.").arg(QDir::toNativeSeparators(path));
+            return skin;
+        }
+        skin.Text = QString::fromUtf8(*bytes);
+    } catch (const PlatformError& e) {
+        skin.Error = e.message();
         return skin;
     }
     skin.Ok = !skin.Text.trimmed().isEmpty();

@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QStyleOption>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "platform/ini_file.h"
 #include "platform/version_block.h"
 #include "xmlclient/globales.h"

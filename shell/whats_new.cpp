@@ -10,7 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "platform/exception_guard.h"
+#include "ui/exception_guard.h"
 #include "shell/change_log.h"
 #include "shell/state_icons.h"
 

@@ -6,8 +6,8 @@
 
 #include <climits>
 
-#include "platform/exception_guard.h"
-#include "platform/message_box.h"
+#include "ui/exception_guard.h"
+#include "ui/message_box.h"
 #include "shell/automation_switches.h"
 
 TZBQCallback::TZBQCallback(const QString& callerUniqueName, const QString& objectPath,

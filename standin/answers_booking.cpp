@@ -220,9 +220,9 @@ QString SentMask(const QString& xml)
     QString bkc = Attr(xml, "admin", "bkc");
     if (bkc.isEmpty())
         bkc = NewBookingNumber(xml);
-    // A booking ("DR", "B") is booked; every other action leaves a registration, or a stored booking
-    // as it stands.
-    const StoredBooking* stored = FindBooking(bkc);
+    // A booking ("DR", "B") is booked; a stored booking sent without an action (as the bookings list
+    // opens it) stays as it stands; every other action leaves a registration.
+    const StoredBooking* stored = act.isEmpty() ? FindBooking(bkc) : nullptr;
     const QString sts = act == QLatin1String("DR") || act == QLatin1String("B") ? QStringLiteral("B")
                         : stored                                                ? QString::fromUtf8(stored->sts)
                                                                                 : QStringLiteral("A");

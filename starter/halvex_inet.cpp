@@ -128,11 +128,10 @@ void DownloadStream(const QString& url, QByteArray& stream, QString& errorText) 
         openWindow(response.contentLength);
     if (badLength)
         throw EConvertError(QStringLiteral("'' ist kein gültiger Integerwert"));
-    // Cut short or reset: half an archive is no archive, whatever its signature would say.
-    if (!response.error.isEmpty()) {
-        collected = response.error;
-        return;
-    }
+    // Cut short or reset: half an archive is no archive, whatever its signature would say, and the
+    // clerk is told as for a server that cannot be reached (libcurl's own words are in the log).
+    if (!response.error.isEmpty())
+        throw PlatformError(UpdateServerUnreachableText());
     count(response.body.size());
     stream.append(response.body);
 }

@@ -13,9 +13,9 @@ QByteArray DownloadTextBytes(const QString& url);
 
 // Appends the body to stream while the progress window shows it. errorText is empty on success and
 // "Status: <code>" for any status other than 200 (nothing read, no window). Raises the same error
-// as DownloadText when the address cannot be opened or the transfer stalls, and EConvertError when a
-// 200 answer carries no usable Content-Length. A transfer that fails on the way (cut short, reset,
-// larger than the limit) gives the transfer's error text and leaves stream as it was.
+// as DownloadText when the address cannot be opened, the transfer stalls or it is cut short or reset
+// on the way, and EConvertError when a 200 answer carries no usable Content-Length. A body larger than
+// the limit gives "Datei größer als <n> MB". A failed transfer leaves stream as it was.
 void DownloadStream(const QString& url, QByteArray& stream, QString& errorText);
 
 // A small file (a signature) without any window; empty when it cannot be had with status 200.

@@ -19,7 +19,7 @@
 
 #include "platform/errors.h"
 #include "platform/lock_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "platform/version_block.h"
 #include "starter/client_command_line.h"
@@ -132,10 +132,7 @@ void ShowPlainMessage(const QString& text) {
 }
 
 void ShowStandardError(const QString& text) {
-    QString shown = text;
-    if (!shown.endsWith(u'.'))
-        shown += u'.';
-    MessageBox::ShowSystem(QString::fromLatin1(kStarterTitle), shown, MessageBox::Error);
+    MessageBox::ShowSystem(QString::fromLatin1(kStarterTitle), StandardErrorText(text), MessageBox::Error);
 }
 
 void KeepBoxesOnTop() {
@@ -391,7 +388,7 @@ int RunStarter(const StarterEnvironment& environment) {
     SetDownloadLimits(limits);
     NamedLock lock(QString::fromLatin1(kStarterLockName));
     if (!lock.TryAcquire()) {
-        MessageBox::ShowError(QStringLiteral("Der Updater läuft bereits!"));
+        ShowStandardError(QStringLiteral("Der Updater läuft bereits!"));
         return 1;
     }
     TfrmKVXStarterMain form(environment);

@@ -70,7 +70,8 @@ private:
 bool DeleteFolder(const QString& path);
 // The plain box (no icon, one OK button) for errors caught inside the updates.
 void ShowPlainMessage(const QString& text);
-// The standard error display for errors that leave the run: a final full stop is added when missing.
+// The standard error display of every error the starter raises: its title as caption, and a final
+// full stop when the text ends no sentence (StandardErrorText).
 void ShowStandardError(const QString& text);
 // From now on every message box of this program stays above its own always-on-top windows and
 // above the client it starts.

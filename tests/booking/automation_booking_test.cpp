@@ -9,7 +9,7 @@
 
 #include "booking/backoffice_transfer.h"
 #include "platform/ini_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/system_state.h"
 #include "platform/text_codec.h"
 #include "shell/automation_server.h"

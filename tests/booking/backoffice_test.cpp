@@ -17,7 +17,7 @@
 #include "booking/backoffice_search.h"
 #include "booking/backoffice_transfer.h"
 #include "ui/input_query.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "shell/frame_host.h"
 #include "standin/backoffice_standin.h"
 #include "tests/support/bus_wait.h"

@@ -7,7 +7,7 @@
 
 #include "booking/notes_frame.h"
 #include "platform/errors.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "support/booking_fixture.h"
 #include "xmlclient/booking_requests.h"

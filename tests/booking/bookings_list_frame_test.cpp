@@ -79,15 +79,15 @@ TEST_F(BookingsList, PagesEntriesPerPageAndAFailedPage) {
 
 TEST_F(BookingsList, FiltersSortAndReset) {
     NewList();
-    QTest::keyClicks(list->dfFilter, "Ko\"ch<");
-    EXPECT_EQ(list->dfFilter->text(), "Koch") << "characters that would reshape the request are not taken";
+    // The filter travels escaped: a quote is taken, only '<' would still reshape the request.
+    QTest::keyClicks(list->dfFilter, "Ko\"ch & Co<");
+    EXPECT_EQ(list->dfFilter->text(), "Ko\"ch & Co");
     list->cmbFelder->setCurrentIndex(10);   // Nachname Kunde
-    list->dfFilter->setText("Koch & Co");
     list->cmbSort->setCurrentIndex(9);      // Preis
     list->btnAbsteig->setChecked(true);
     list->pbStartClick();
     const QByteArray sent = Documents().last();
-    EXPECT_TRUE(sent.contains("<customer anr=\"\" sur=\"Koch %26 Co\" ")) << sent.constData();
+    EXPECT_TRUE(sent.contains("<customer anr=\"\" sur=\"Ko%22ch %26 Co\" ")) << sent.constData();
     EXPECT_TRUE(sent.contains("qst=\"ttp\" qdr=\"down\"/>"));
     EXPECT_EQ(Nav(), "Keine Einträge gefunden! | 0000 | 1");
 

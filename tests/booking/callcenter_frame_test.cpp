@@ -96,6 +96,28 @@ TEST_F(CallcenterFrame, UnlockTypeAndLockSavesTheChangeWithEscapedTexts) {
     EXPECT_EQ(QApplication::focusWidget(), Button("pbKdWunsch"));
 }
 
+TEST_F(CallcenterFrame, TypedQuotesReachTheWishButNoFieldThatTravelsUnescaped) {
+    NewFrame();
+    Show("20417");
+    QTest::mouseClick(Button("pbKdWunsch"), Qt::LeftButton);
+    ASSERT_TRUE(Edit("dfKDWunsch")->hasFocus());
+    QTest::keyClicks(Edit("dfKDWunsch"), QStringLiteral("1+1 \"x<\""));
+    EXPECT_EQ(Edit("dfKDWunsch")->text(), QStringLiteral("1+1 \"x\"")) << "'<' alone would still reshape it";
+    QTest::mouseClick(Button("pbKdWunsch"), Qt::LeftButton);
+    ASSERT_EQ(Documents().size(), 1);
+    EXPECT_TRUE(Documents().at(0).contains("<comment>1%2B1 %22x%22</comment>")) << Documents().at(0).constData();
+
+    // The call-centre remark and the customer's fields go unescaped into the mask's request.
+    QTest::mouseClick(Button("pbCallCenter"), Qt::LeftButton);
+    for (const char* name : {"dfCCRemark", "dfEmail", "dfName"}) {
+        QLineEdit* field = Edit(name);
+        field->clear();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("A\"B<C>D"));
+        EXPECT_EQ(field->text(), QStringLiteral("ABCD")) << name;
+    }
+}
+
 TEST_F(CallcenterFrame, ChangeAnswersThatDidNotStoreShowTheRetryBoxAndKeepWhatWasTyped) {
     const struct {
         const char* name;
@@ -155,27 +177,32 @@ TEST_F(CallcenterFrame, CancelOfARegistration) {
     const struct {
         const char* name;
         QByteArray answer;
-        bool statusList;
+        const char* listedSA;   // the service's caption of "SA"; "": a list without it; nullptr: no list
         const char* status;
         const char* box;
     } cases[] = {
-        {"rtc 25", "<VembaXmlResponse>\r\n<booking rtc=\"25\" >\r\n</VembaXmlResponse>", false, "Anmeldungsstorno", nullptr},
-        {"rtc 25 with the service's list", "<VembaXmlResponse>\r\n<booking rtc=\"25\" >\r\n</VembaXmlResponse>", true,
-         "Storniert (A)", nullptr},
-        {"rtc 0", "<VembaXmlResponse>\r\n<booking rtc=\"0\" >\r\n</VembaXmlResponse>", false, "Anmeldung", "0"},
-        {"no rtc", "<VembaXmlResponse>\r\n<price ttp=\"1\" />\r\n</VembaXmlResponse>", false, "Anmeldung", ""},
+        {"rtc 25", "<VembaXmlResponse>\r\n<booking rtc=\"25\" >\r\n</VembaXmlResponse>", nullptr, "Anmeldungsstorno",
+         nullptr},
+        {"rtc 25 with the service's list", "<VembaXmlResponse>\r\n<booking rtc=\"25\" >\r\n</VembaXmlResponse>",
+         "Storniert (A)", "Storniert (A)", nullptr},
+        {"rtc 25, the service's list without SA", "<VembaXmlResponse>\r\n<booking rtc=\"25\" >\r\n</VembaXmlResponse>",
+         "", "Anmeldungsstorno", nullptr},
+        {"rtc 0", "<VembaXmlResponse>\r\n<booking rtc=\"0\" >\r\n</VembaXmlResponse>", nullptr, "Anmeldung", "0"},
+        {"no rtc", "<VembaXmlResponse>\r\n<price ttp=\"1\" />\r\n</VembaXmlResponse>", nullptr, "Anmeldung", ""},
     };
     for (const auto& c : cases) {
         host.session.FBuchungsStatus.reset();
         NewFrame();
         Show("20388");
         ASSERT_TRUE(Button("pbStatus")->isEnabled()) << c.name;
-        if (c.statusList) {
+        if (c.listedSA) {
             host.session.FBuchungsStatus = std::make_unique<TVembaList>();
-            host.session.FBuchungsStatus->AddObject("SA", std::make_unique<TStringObject>("Storniert (A)"));
+            host.session.FBuchungsStatus->AddObject("A", std::make_unique<TStringObject>("Anmeldung"));
+            if (*c.listedSA)
+                host.session.FBuchungsStatus->AddObject("SA", std::make_unique<TStringObject>(c.listedSA));
         }
         server.Queue(standin::Reply::Plain(c.answer));
-        frame->pbStatusClick();
+        QTest::mouseClick(Button("pbStatus"), Qt::LeftButton);
         ASSERT_EQ(Documents().size(), 1) << c.name;
         EXPECT_TRUE(Documents().at(0).contains(
             "typ=\"booking\"") && Documents().at(0).contains(

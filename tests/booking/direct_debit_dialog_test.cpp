@@ -5,8 +5,9 @@
 #include <QTest>
 
 #include "booking/follow_up.h"
+#include "booking/mask_style.h"
 #include "platform/errors.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "tests/booking/support/booking_support.h"
 #include "xmlclient/transport.h"
@@ -112,8 +113,8 @@ TEST_F(DirectDebitService, KeysOfTheFields)
         EXPECT_EQ(QApplication::focusWidget(), d->dfAik);
         QTest::keyClick(d->dfAik, Qt::Key_Right);           // caret at the end: next field
         EXPECT_EQ(QApplication::focusWidget(), d->dfBcd);
-        EXPECT_EQ(d->dfBcd->styleSheet(), QLatin1String(kFocusColourSheet));
-        EXPECT_TRUE(d->dfAik->styleSheet().isEmpty());
+        EXPECT_EQ(FieldColour(d->dfBcd), kHighlightColour);
+        EXPECT_FALSE(FieldColour(d->dfAik).isValid());
         d->reject();
     });
     RunDirektinkasso(*request, response, nullptr);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "booking/print_qvd.h"
+#include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/text_codec.h"
 #include "standin/standin_server.h"
@@ -356,22 +357,40 @@ TEST_F(Printouts, ConfirmationWithCertificatePage)
     EXPECT_TRUE(PdfText("PrintQVD_DR", 1).contains(QStringLiteral("Sicherungsschein")));
 }
 
-TEST_F(Printouts, ConfirmationPrintsWithoutACertificateThatCannotBeHad)
+TEST_F(Printouts, ConfirmationOfAnOperatorWithoutCertificatePrintsWithoutThePage)
 {
-    const QList<std::pair<QString, QString>> cases = {
-        {"abc.jpg,xyz.jpg", "XYZ"},   // the list lacks the final comma
-        {"bad.jpg,", "BAD"},          // listed, but no picture
-        {"abc.jpg,", "ABC"},          // listed, but not on the host
+    auto response = Answer("confirmation_dr.xml");
+    *session.FSicherungsscheine = QStringList{QStringLiteral("abc.jpg,xyz.jpg")};   // the list lacks the final comma
+    print.PrintConfirmation(*response, session, nullptr);
+    const QString dump = Dump("PrintQVD_DR");
+    EXPECT_TRUE(dump.contains(QStringLiteral("\npages=Report1.Page1\n"))) << S(dump);
+    EXPECT_EQ(S(DumpValue(dump, QStringLiteral("Report1.Page1"), QStringLiteral("qrlblBest"))), "B-20417");
+}
+
+TEST_F(Printouts, ListedCertificateThatCannotBeHadEndsThePrintoutUnprinted)
+{
+    const struct {
+        const char* list;
+        const char* toc;
+        bool ambra;
+    } cases[] = {
+        {"bad.jpg,", "BAD", false},   // the host sends no picture
+        {"abc.jpg,", "ABC", false},   // not on the host
+        {"bad.jpg,", "BAD", true},
     };
-    for (const auto& [list, toc] : cases) {
-        SCOPED_TRACE(S(toc));
-        auto response = Answer("confirmation_dr.xml");
-        response->Operator->SetValue(QStringLiteral("toc"), toc);
-        *session.FSicherungsscheine = QStringList{list};
-        print.PrintConfirmation(*response, session, nullptr);
-        const QString dump = Dump("PrintQVD_DR");
-        EXPECT_TRUE(dump.contains(QStringLiteral("\npages=Report1.Page1\n"))) << S(dump);
-        EXPECT_EQ(S(DumpValue(dump, QStringLiteral("Report1.Page1"), QStringLiteral("qrlblBest"))), "B-20417");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.toc) + (c.ambra ? " payment mask" : ""));
+        auto response = Answer(c.ambra ? "confirmation_ambra.xml" : "confirmation_dr.xml");
+        response->Operator->SetValue(QStringLiteral("toc"), QLatin1String(c.toc));
+        *session.FSicherungsscheine = QStringList{QLatin1String(c.list)};
+        try {
+            print.PrintBestaetigung(*response, session, nullptr);
+            ADD_FAILURE() << "printed without its certificate";
+        } catch (const PlatformError& error) {
+            EXPECT_EQ(S(error.message()), S(kCertificateFailedText.arg(QLatin1String(c.toc) + QStringLiteral(".jpg"))));
+        }
+        EXPECT_FALSE(print.RvProject1.IsOpen());
+        EXPECT_TRUE(QDir(out.path()).isEmpty()) << "nothing half printed";
     }
 }
 

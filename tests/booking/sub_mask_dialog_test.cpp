@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "booking/follow_up.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/text_codec.h"
 #include "tests/booking/support/booking_support.h"
 #include "xmlclient/transport.h"

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/http_client.h"
@@ -378,6 +379,39 @@ TEST(HttpClientPeers, StallsCutsAndOversizedBodiesEndTheTransfer) {
         if (c.complete) {
             EXPECT_EQ(response.body.size(), c.maxReceived) << c.name;
         }
+    }
+}
+
+// A failed transfer is worded in German for a box; libcurl's own text is kept for the log.
+TEST(HttpClientPeers, FailuresAreWordedInGermanWithLibcurlsTextAside) {
+    const QByteArray half(500000, 'h');
+    standin::Server refusing;
+    ASSERT_TRUE(refusing.Start(0));
+    const QString refusedHost = refusing.HostPort();
+    refusing.Stop();
+    const struct {
+        const char* name;
+        std::optional<Reply> reply;   // none: nothing listens
+        QString error;
+    } cases[] = {
+        {"cut short", Reply::Cut(half, 1000000), QString::fromUtf8("Die Übertragung wurde vorzeitig abgebrochen")},
+        {"refused", std::nullopt, QString::fromUtf8("Keine Verbindung zum Server möglich")},
+        {"dropped without an answer", Reply::Drop(),
+         QString::fromUtf8("Der Server hat die Verbindung ohne Antwort beendet")},
+        {"silent", Reply::Stall(), QString::fromUtf8("Zeitüberschreitung: seit 1 Sekunden keine Daten")},
+    };
+    for (const auto& c : cases) {
+        standin::Server server;
+        ASSERT_TRUE(server.Start(0));
+        HttpRequest request;
+        request.url = HttpUrl(c.reply ? server.HostPort() : refusedHost, "KVXDE.zip");
+        request.stallSeconds = 1;
+        if (c.reply)
+            server.Queue(*c.reply);
+        const HttpResponse response = HttpClient::Perform(request);
+        EXPECT_EQ(response.error, c.error) << c.name;
+        EXPECT_FALSE(response.detail.isEmpty()) << c.name;
+        EXPECT_NE(response.detail, response.error) << c.name;
     }
 }
 

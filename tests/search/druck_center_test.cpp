@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "search/druck_center.h"
 #include "search/trips_druck_auswahl.h"
 #include "xmlclient/globales.h"

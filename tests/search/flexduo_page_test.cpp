@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "search/flexduo_page.h"
 #include "search/search_frame.h"
 #include "tests/support/grid_click.h"

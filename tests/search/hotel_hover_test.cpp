@@ -31,6 +31,11 @@ protected:
     {
         SelectionBusy = false;
         LastBewertungRow = -1000;
+        // The ratings of the answer are known before its page is shown, as after a search.
+        ResetHotelbewertungen();
+        ParseEvaluations(QStringLiteral("<evaluation gid=\"777\">\r\n<rating ovr=\"85\" cnt=\"3\" />\r\n</evaluation>\r\n"
+                                        "<evaluation gid=\"888\">\r\n<rating ovr=\"45\" cnt=\"2\" />\r\n</evaluation>"),
+                         1, kBewertungPauschal);
         hotels = Hotels({{"lastmin", "777"}, {"roulette", "0"}, {"strange", "888"}});
         TNavigation nav;
         nav.Tmc = 3;
@@ -39,10 +44,6 @@ protected:
         grid.resize(900, 300);
         dates.SetColCount(8);
         grid.show();
-        ResetHotelbewertungen();
-        ParseEvaluations(QStringLiteral("<evaluation gid=\"777\">\r\n<rating ovr=\"85\" cnt=\"3\" />\r\n</evaluation>\r\n"
-                                        "<evaluation gid=\"888\">\r\n<rating ovr=\"45\" cnt=\"2\" />\r\n</evaluation>"),
-                         1, kBewertungPauschal);
     }
     void TearDown() override
     {

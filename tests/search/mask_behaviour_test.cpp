@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "search/kalender_form.h"
 #include "search/mask_rules.h"
 #include "search/search_frame.h"

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "search/price_check.h"
 #include "search/print_list.h"
 #include "search/search_frame.h"

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "search/search_frame.h"
 #include "support/search_fixture.h"
 #include "xmlclient/hotel_ratings.h"

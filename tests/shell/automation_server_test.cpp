@@ -6,7 +6,7 @@
 #include <QDBusObjectPath>
 #include <QXmlStreamReader>
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "shell/automation_server.h"
 #include "shell/automation_switches.h"
 #include "shell/main_window.h"

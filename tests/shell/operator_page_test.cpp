@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "platform/ini_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "shell/frame_list.h"
 #include "shell/main_window.h"
 #include "shell/operator_page.h"

@@ -8,7 +8,7 @@
 
 #include "platform/errors.h"
 #include "platform/ini_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "shell/main_window.h"
 #include "shell/options.h"
 #include "shell/options_page.h"

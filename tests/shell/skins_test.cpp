@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
 #include "shell/login_dialog.h"
 #include "shell/main_window.h"
 #include "shell/skin_manager.h"

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "platform/ini_file.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "shell/login_dialog.h"
 #include "shell/main_window.h"
 #include "shell/password_protection.h"

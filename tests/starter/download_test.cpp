@@ -130,8 +130,8 @@ TEST_F(Downloads, StatusOtherThan200GivesStatusTextAndNoWindow) {
     EXPECT_EQ(windows, 0);
 }
 
-// Misbehaving update servers: a stall counts as an unreachable server, a transfer that fails on the
-// way gives its own error text and never a half archive.
+// Misbehaving update servers: a stall or a transfer cut on the way counts as an unreachable server,
+// and never leaves a half archive.
 TEST_F(Downloads, StalledCutAndEndlessTransfers) {
     const DownloadLimits saved = CurrentDownloadLimits();
     SetDownloadLimits({1, 1 << 20, 4096, 64 * 1024});
@@ -141,7 +141,8 @@ TEST_F(Downloads, StalledCutAndEndlessTransfers) {
     const Case cases[] = {
         {"silent server", standin::Reply::Stall(), unreachable, {}, "pre"},
         {"silent after half", standin::Reply::Trickle(half + half, 2, 60000), unreachable, {}, "pre"},
-        {"cut short", standin::Reply::Cut(half, 600000), {}, QStringLiteral("*"), "pre"},
+        {"cut short", standin::Reply::Cut(half, 600000), unreachable, {}, "pre"},
+        {"dropped before an answer", standin::Reply::Drop(), unreachable, {}, "pre"},
         {"endless, without a length", standin::Reply::Endless(QByteArray(65536, 'e')),
          QString::fromUtf8("'' ist kein gültiger Integerwert"), {}, "pre"},
         {"larger than the limit", standin::Reply::Plain(QByteArray(2 << 20, 'b')), {},
@@ -160,10 +161,7 @@ TEST_F(Downloads, StalledCutAndEndlessTransfers) {
             raised = e.message();
         }
         EXPECT_EQ(raised, c.raised);
-        if (c.error == QLatin1String("*")) {
-            EXPECT_FALSE(errorText.isEmpty());
-            EXPECT_FALSE(errorText.startsWith(QLatin1String("Status")));
-        } else if (c.raised.isEmpty()) {
+        if (c.raised.isEmpty()) {
             EXPECT_EQ(errorText, c.error);
         }
         EXPECT_EQ(stream, c.stream);

@@ -242,6 +242,10 @@ TEST_F(StarterRun, SecondStarterWhileTheFirstRuns) {
     ASSERT_TRUE(first.Held());
     EXPECT_NE(run(), 0);
     EXPECT_EQ(MessageBox::ShownTexts(), QStringList{QStringLiteral("Der Updater läuft bereits!")});
+    // The standard display of the starter's errors, with its title like every other box.
+    ASSERT_EQ(MessageBox::ShownBoxes().size(), 1);
+    EXPECT_EQ(MessageBox::ShownBoxes().first().caption, QStringLiteral("KVXStarter"));
+    EXPECT_EQ(MessageBox::ShownBoxes().first().kind, MessageBox::System);
     EXPECT_EQ(launches, 0);
     EXPECT_TRUE(server.Requests().empty());
     first.Release();
@@ -436,12 +440,14 @@ TEST_F(StarterRun, StalledAndCutTransfersChangeNothing) {
         const char* what;
         QByteArray path;
         standin::Reply reply;
-        QString box;   // "*": the download error with the transfer's own text
+        QString box;
     } cases[] = {
         {"the version file stalls", "/kvx/version.txt", standin::Reply::Stall(), unreachable + u'.'},
+        {"the version file is cut short", "/kvx/version.txt", standin::Reply::Cut("KVXDE=3.0", 4000), unreachable + u'.'},
         {"the client archive stalls", "/kvx/KVXDE.zip", standin::Reply::Stall(), unreachable},
         {"the client archive is cut short", "/kvx/KVXDE.zip",
-         standin::Reply::Cut(clientZip.left(clientZip.size() / 2), clientZip.size()), QStringLiteral("*")},
+         standin::Reply::Cut(clientZip.left(clientZip.size() / 2), clientZip.size()), unreachable},
+        {"the connection for the client archive is dropped", "/kvx/KVXDE.zip", standin::Reply::Drop(), unreachable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -461,15 +467,9 @@ TEST_F(StarterRun, StalledAndCutTransfersChangeNothing) {
         EXPECT_LT(clock.elapsed(), 8000);
         EXPECT_EQ(launches, 1);
         ASSERT_EQ(MessageBox::ShownTexts().size(), 1);
-        const QString box = MessageBox::ShownTexts().first();
-        if (c.box == QLatin1String("*")) {
-            EXPECT_TRUE(box.startsWith(QStringLiteral("Fehler beim Download der aktuellen Sundrel-Version! Fehlernummer: ")))
-                << box.toStdString();
-            EXPECT_FALSE(box.contains(QStringLiteral("Signatur"))) << box.toStdString();
-            EXPECT_FALSE(box.endsWith(QStringLiteral("Fehlernummer: "))) << box.toStdString();
-        } else {
-            EXPECT_EQ(box, c.box);
-        }
+        // German words only: libcurl's own text ("transfer closed with ... bytes remaining") is logged.
+        EXPECT_EQ(MessageBox::ShownTexts().first(), c.box);
+        EXPECT_EQ(MessageBox::ShownBoxes().first().caption, QStringLiteral("KVXStarter"));
         EXPECT_EQ(fileVersion(QStringLiteral("halvex.exe")), kClientVersion);
         EXPECT_EQ(filesBelow(app), (QStringList{"PrintQVD.rav", "Skins/old.qss", "halvex.exe", "kvxstarter.exe"}));
     }
@@ -501,21 +501,33 @@ TEST(StarterBoxes, StandardErrorDisplayAndPlainBoxAsTheyOpen) {
             box->accept();
         }
     });
+    // A second starter while the first holds the lock.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    NamedLock first(QString::fromLatin1(kStarterLockName));
+    ASSERT_TRUE(first.TryAcquire());
+    StarterEnvironment second;
+    second.launch = [](const QString&, const QStringList&, const QString&) { ADD_FAILURE() << "client started"; };
+
     answer.start(10);
     MessageBox::SetTestMode(false);
     ShowStandardError(QStringLiteral("Fehler: Der Update-Server ist nicht erreichbar"));
     ShowStandardError(QStringLiteral("Schon mit Punkt."));
     ShowPlainMessage(QStringLiteral("Signatur ungültig"));
+    EXPECT_NE(RunStarter(second), 0);
     MessageBox::SetTestMode(true);
     answer.stop();
+    first.Release();
 
-    ASSERT_EQ(seen.size(), 3);
     const Seen expected[] = {
         {"KVXStarter", "Fehler: Der Update-Server ist nicht erreichbar.", QMessageBox::Critical, true},
         {"KVXStarter", "Schon mit Punkt.", QMessageBox::Critical, true},
         {"KVXStarter", QString::fromUtf8("Signatur ungültig"), QMessageBox::NoIcon, true},
+        {"KVXStarter", QString::fromUtf8("Der Updater läuft bereits!"), QMessageBox::Critical, true},
     };
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i].title, expected[i].title);
         EXPECT_EQ(seen[i].text, expected[i].text);

@@ -6,6 +6,10 @@
 
 #include "shell/frame_host.h"
 
+// Other test folders have fake hosts of their own; the namespace keeps a test program that links
+// two of them from merging their classes.
+namespace test_support {
+
 class FakeHost : public THalvexHost {
 public:
     THalvexSession& Session() override { return session; }
@@ -29,3 +33,7 @@ public:
     QStringList skins;
     QStringList calls;
 };
+
+}  // namespace test_support
+
+using test_support::FakeHost;

@@ -11,6 +11,18 @@
 
 #include "ui/message_box.h"
 
+#ifdef HALVEX_LSAN_SUPPRESSIONS
+// The leak checker reads its options from here before main; LSAN_OPTIONS still adds to them.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" HALVEX_LSAN_SUPPRESSIONS;
+}
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
+#endif
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -452,7 +452,13 @@ TEST_F(StandInBookingAnswers, FillThenSendTheMask)
         EXPECT_EQ(Lines(sent.InfoLines.get()), QStringList{QStringLiteral("Alle Angaben ohne Gewähr.")});
         EXPECT_EQ(bool(sent.Confirm), QLatin1String(act) == QLatin1String("DR"));
         if (sent.Confirm) {
-            EXPECT_EQ(Lines(sent.Confirm->DetailLines.get()), QStringList{QStringLiteral("120624 H 10001")});
+            // One line per traveller in the printout's columns: number (2), salutation (1), name (20),
+            // age (2), service (40), price field (15: seven blanks and the amount in cents).
+            const QString line = QStringLiteral(" 1H") + QStringLiteral("Müller/Jörg").leftJustified(20) +
+                                 QStringLiteral("  ") + QStringLiteral("H 10001 DZ HP 120624-190624").leftJustified(40) +
+                                 QString(7, QLatin1Char(' ')) + QStringLiteral("00059900");
+            EXPECT_EQ(Lines(sent.Confirm->DetailLines.get()), QStringList{line});
+            EXPECT_EQ(V(sent.Confirm->Header.get(), "sst"), QStringLiteral("120624"));
         }
     }
 }

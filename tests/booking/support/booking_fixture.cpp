@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "xmlclient/globales.h"
 #include "xmlclient/halvex_server.h"
 

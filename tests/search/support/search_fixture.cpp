@@ -1,15 +1,18 @@
 #include "search_fixture.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "search/search_frame.h"
 #include "standin/default_answers.h"
 #include "xmlclient/hotel_ratings.h"
 #include "xmlclient/search_requests.h"
 
-FakeHost::FakeHost()
+search_test::FakeHost::FakeHost()
 {
     session.FHeader.Ver = QStringLiteral("1.0");
     session.FHeader.Usr = QStringLiteral("anna");
@@ -90,4 +93,17 @@ void SearchFrameEnvironment::Search()
 {
     server.ClearRequests();
     QTest::mouseClick(frame->pbSuchen, Qt::LeftButton);
+}
+
+void ClickTab(TframKVX& frame, QWidget* page)
+{
+    QTabBar* bar = frame.pcData->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frame.pcData->indexOf(page)).center());
+    QTest::qWait(1);
+}
+
+void ClickHeader(QHeaderView* header, int section)
+{
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }

@@ -13,6 +13,10 @@
 #include "standin/standin_server.h"
 #include "xmlclient/halvex_server.h"
 
+// The search folder's own fake host; its namespace keeps it apart from the shared one in
+// tests/support, which some search tests use.
+namespace search_test {
+
 class FakeHost : public THalvexHost {
 public:
     FakeHost();
@@ -31,6 +35,10 @@ public:
     QWidget* window = nullptr;
     QStringList calls;   // the entry points called
 };
+
+}  // namespace search_test
+
+using search_test::FakeHost;
 
 class SearchEnvironment : public ::testing::Test {
 protected:
@@ -63,6 +71,12 @@ protected:
 
     std::unique_ptr<TframKVX> frame;
 };
+
+class QHeaderView;
+// A click on the tab of a result page, where the user clicks it.
+void ClickTab(TframKVX& frame, QWidget* page);
+// A click in the middle of a header section.
+void ClickHeader(QHeaderView* header, int section);
 
 // Value of attribute name of the first <element ...> in xml; empty when absent.
 QByteArray Attribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name);
