@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "booking/backoffice_search.h"
@@ -226,7 +227,8 @@ void TframQVD::CreateServices(QWidget* panel) {
     grdLeistungen->SetColCount(kServiceCols);
     for (int c = 0; c < kServiceCols; ++c) {
         grdLeistungen->SetCells(c, 0, QString::fromUtf8(kServiceHeaders[c]));
-        grdLeistungen->setColumnWidth(c, kServiceWidths[c]);
+        // Wider only where the caption would be cut in the skin's header font.
+        grdLeistungen->setColumnWidth(c, std::max(kServiceWidths[c], grdLeistungen->horizontalHeader()->sectionSizeHint(c)));
     }
     grdLeistungen->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     grdLeistungen->horizontalHeader()->setMinimumSectionSize(20);

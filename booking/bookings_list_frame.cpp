@@ -310,6 +310,8 @@ void TframBuchungen::FillGrid() {
         number->setToolTip(TQVDBackofficeResponse::ValueOf(booking->Attachment.get(), QStringLiteral("arm")));
         grdBuchungen->SetObject(0, i, std::make_shared<TBookingRow>(TBookingRow{FBackofficeResponse, i - 1}));
     }
+    // A column grows to a value it would cut ("Buchung bestätigt"); the last one takes the rest anyway.
+    grdBuchungen->WidenToValues(0, kBookingsCols - 2);
 }
 
 void TframBuchungen::ShowNavigation() {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "booking/booking_mask.h"
 #include "booking/mask_editors.h"
@@ -120,7 +121,8 @@ THalvexGrid* TframQVDVAHinweise::NewGrid(const QString& name, TMaskGridDelegate*
     grid->SetColCount(kTravellerCols);
     for (int c = 0; c < kTravellerCols; ++c) {
         grid->SetCells(c, 0, QString::fromUtf8(kHeaders[c]));
-        grid->setColumnWidth(c, kWidths[c]);
+        // Wider only where the caption would be cut in the skin's header font.
+        grid->setColumnWidth(c, std::max(kWidths[c], grid->horizontalHeader()->sectionSizeHint(c)));
     }
     grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     *editors = new TMaskGridDelegate({{TColumnEditor::ReadOnly, 0},

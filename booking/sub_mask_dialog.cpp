@@ -268,6 +268,11 @@ void TFSubMask::BuildSubMask(const QString& AnswerText)
                 w->move(g.Left, g.Top);
             } else {
                 w->setGeometry(g.Left, g.Top, g.Width, g.Height);
+                // A value wider than its place in the skin's frame and padding widens the field.
+                if (auto* edit = qobject_cast<TReplyEdit*>(w); edit && !edit->text().isEmpty()) {
+                    edit->SetFixedTextWidth(g.Width, edit->text());
+                    edit->resize(edit->sizeHint().width(), g.Height);
+                }
             }
             rec.Controls.push_back(w);
         }

@@ -329,24 +329,17 @@ void AddFirstFlight(Walk& t)
         }
 }
 
-// Being mended on colleagues' branches; these lines go when their fixes are merged.
-const char* const kMaskCrash = "a drop-down of the booking mask ends the program in QComboBox::showPopup (branch mask)";
-const char* const kGridCaptions =
-    "(grdFlexduoMain|grdFlexduoMainRueck|grdCharterMain): column|(panAngebot/grdMain|grdFlexduoHotel|panDetails/grdDetails): cell";
-const char* const kGridReason = "the search grids' captions and values are sized on branch grids";
-
 const WindowCase kWindows[] = {
-    {"Hauptfenster", [](Walk& t) { return MainWindowPages(t, {}); }, false, nullptr, kGridCaptions, kGridReason},
-    {"Hauptfenster_1280x800", [](Walk& t) { return MainWindowPages(t, QSize(1280, 800)); }, false, nullptr,
-     kGridCaptions, kGridReason},
-    {"Buchungsmaske", BookingStates, false, kMaskCrash},
+    {"Hauptfenster", [](Walk& t) { return MainWindowPages(t, {}); }},
+    {"Hauptfenster_1280x800", [](Walk& t) { return MainWindowPages(t, QSize(1280, 800)); }},
+    {"Buchungsmaske", BookingStates},
     {"Zusatzangaben",
      [](Walk& t) -> QWidget* {
          auto* dialog = new TFSubMask;
          dialog->BuildSubMask(BookingFixture(QStringLiteral("submask_all_kinds.xml")));
          return t.Keep(dialog);
      },
-     true, kMaskCrash},
+     true},
     {"Direktinkasso",
      [](Walk& t) -> QWidget* {
          AnsweredRequest(t, QStringLiteral("IK"));
