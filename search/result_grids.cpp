@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 
 #include <algorithm>
 #include <map>
@@ -376,6 +375,8 @@ void THotelGrid::Show(const THotelPageView& page)
         setCurrentCell(-1, -1);
     if (SortColumn() < 0)
         SetSortMark(10, true);
+    // The place grows to a name it would cut; the hotel column gives the room.
+    WidenToValues(3, 3);
 }
 
 void THotelGrid::SetSortMark(int column, bool ascending)
