@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -184,6 +186,7 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
     ConnectGuarded(pbLast, &QPushButton::clicked, this, [this] { pbLastClick(); });
     ConnectGuarded(sBitBtn1, &QPushButton::clicked, this, [this] {
         LoadWidths(QStringLiteral("BuchungenStandard"));
+        FUserSized.fill(false);
     });
     ConnectGuarded(grdBuchungen, &QTableWidget::cellDoubleClicked, this, [this](int, int) { grdBuchungenDblClick(); });
     // A click on a booking number acts as a double click.
@@ -194,8 +197,10 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
     connect(cmbElementsPage, &QComboBox::currentIndexChanged, this, [this] { ShowNavigation(); });
     // Only what the user resized is saved; the stretch column follows the window.
     connect(grdBuchungen->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
-        if (!FLoadingWidths && isVisible() && col != kBookingsCols - 1 && QApplication::mouseButtons() != Qt::NoButton)
+        if (!FLoadingWidths && isVisible() && col != kBookingsCols - 1 && QApplication::mouseButtons() != Qt::NoButton) {
+            FUserSized.setBit(col);
             SaveWidths(QStringLiteral("Buchungen"));
+        }
     });
     ShowNavigation();
     lblNavigation->clear();
@@ -310,8 +315,11 @@ void TframBuchungen::FillGrid() {
         number->setToolTip(TQVDBackofficeResponse::ValueOf(booking->Attachment.get(), QStringLiteral("arm")));
         grdBuchungen->SetObject(0, i, std::make_shared<TBookingRow>(TBookingRow{FBackofficeResponse, i - 1}));
     }
-    // A column grows to a value it would cut ("Buchung bestätigt"); the last one takes the rest anyway.
-    grdBuchungen->WidenToValues(0, kBookingsCols - 2);
+    // A column grows to a value it would cut ("Buchung bestätigt"), unless the user chose its width; the
+    // last one takes the rest anyway.
+    for (int c = 0; c < kBookingsCols - 1; ++c)
+        if (!FUserSized.testBit(c))
+            grdBuchungen->WidenToValues(c, c);
 }
 
 void TframBuchungen::ShowNavigation() {
@@ -346,6 +354,8 @@ bool TframBuchungen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TframBuchungen::SaveWidths(const QString& section) const {
+    // On a fresh account the configuration folder does not exist yet, and the widths would be lost.
+    QDir().mkpath(QFileInfo(GridsFile()).absolutePath());
     IniFile ini(GridsFile());
     for (int c = 0; c < kBookingsCols; ++c)
         ini.WriteInteger(section, QStringLiteral("Col%1").arg(c), grdBuchungen->columnWidth(c));
@@ -354,10 +364,13 @@ void TframBuchungen::SaveWidths(const QString& section) const {
 void TframBuchungen::LoadWidths(const QString& section) {
     const IniFile ini(GridsFile());
     FLoadingWidths = true;
+    const bool users = section == QLatin1String("Buchungen");
     for (int c = 0; c < kBookingsCols; ++c) {
         const int width = ini.ReadInteger(section, QStringLiteral("Col%1").arg(c), -1);
         if (width > 0)
             grdBuchungen->setColumnWidth(c, width);
+        if (users)
+            FUserSized.setBit(c, width > 0);
     }
     FLoadingWidths = false;
 }

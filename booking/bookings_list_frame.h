@@ -2,6 +2,7 @@
 // The list of the agency's bookings on the main window's "Buchungen" page: one page at a time from
 // the service's back-office functions, filtered by one field, restricted to one status, sorted by
 // one field. A booking number opens that booking in the first booking tab.
+#include <QBitArray>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <memory>
 
+#include "booking/bookings_list_rules.h"
 #include "booking/office_calls.h"
 #include "shell/frame_factory.h"
 #include "ui/halvex_grid.h"
@@ -71,4 +73,6 @@ private:
     std::shared_ptr<TQVDBackofficeResponseList> FBackofficeResponse;
     int FShown = 0;
     bool FLoadingWidths = false;
+    // Columns whose width the user set: a page's values never widen them again.
+    QBitArray FUserSized{kBookingsCols};
 };

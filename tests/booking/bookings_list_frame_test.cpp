@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "booking/bookings_list_frame.h"
 #include "booking/bookings_list_rules.h"
+#include "platform/ini_file.h"
 #include "support/booking_fixture.h"
 #include "ui/message_box.h"
 
@@ -134,6 +140,55 @@ TEST_F(BookingsList, ShowingThePageAgainKeepsTheListsAndResetsThePageLength) {
     EXPECT_EQ(list->cmbElementsPage->currentText(), "50");
     EXPECT_FALSE(list->pbBOUebernahme->isVisible());
     EXPECT_FALSE(list->sBitBtn1->isVisible());
+}
+
+// A column grows to a value it would cut, but a width the user chose stays as it is.
+TEST_F(BookingsList, ValuesWidenAColumnOnlyWhereTheUserChoseNoWidth) {
+    const QString grids =
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/HalvexGrids.ini");
+    constexpr int kType = 2;
+    for (const bool userSized : {false, true}) {
+        SCOPED_TRACE(userSized ? "width saved by the user" : "no saved width");
+        QFile::remove(grids);
+        if (userSized) {
+            QDir().mkpath(QFileInfo(grids).absolutePath());
+            IniFile(grids).WriteInteger(QStringLiteral("Buchungen"), QStringLiteral("Col%1").arg(kType), 40);
+        }
+        NewList();
+        QTest::mouseClick(list->pbStart, Qt::LeftButton);
+        THalvexGrid* grid = list->grdBuchungen;
+        ASSERT_GT(grid->RowCount(), 1);
+        const QAbstractItemView* view = grid;
+        if (userSized)
+            EXPECT_EQ(grid->columnWidth(kType), 40);
+        else
+            EXPECT_GE(grid->columnWidth(kType), view->sizeHintForColumn(kType));
+    }
+    QFile::remove(grids);
+}
+
+// The user drags a column's edge: the width is kept for the next time, also on a fresh account whose
+// configuration folder does not exist yet, and the next page does not widen the column again.
+TEST_F(BookingsList, AColumnTheUserNarrowsIsSavedAndStaysNarrow) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir(folder).removeRecursively();
+    NewList();
+    QTest::mouseClick(list->pbStart, Qt::LeftButton);
+    constexpr int kType = 2;
+    QHeaderView* header = list->grdBuchungen->horizontalHeader();
+    const int edge = header->sectionViewportPosition(kType) + header->sectionSize(kType) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    for (int dx = 5; dx <= 40; dx += 5)
+        QTest::mouseMove(header->viewport(), QPoint(edge - dx, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 40, y));
+    const int narrowed = header->sectionSize(kType);
+    const QAbstractItemView* view = list->grdBuchungen;
+    ASSERT_LT(narrowed, view->sizeHintForColumn(kType));
+    const IniFile grids(folder + QStringLiteral("/HalvexGrids.ini"));
+    EXPECT_EQ(grids.ReadInteger(QStringLiteral("Buchungen"), QStringLiteral("Col%1").arg(kType), -1), narrowed);
+    QTest::mouseClick(list->pbNext, Qt::LeftButton);
+    EXPECT_EQ(header->sectionSize(kType), narrowed);
 }
 
 }  // namespace
