@@ -1,9 +1,12 @@
 #include "ui/input_query.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <deque>
 
 #include "ui/message_box.h"
@@ -41,8 +44,16 @@ bool InputQuery::Ask(const QString& caption, const QString& prompt, QString& val
     dialog.setLabelText(prompt);
     dialog.setTextValue(value);
     dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-    // Wide enough for the question, which stands in the title bar.
-    dialog.setMinimumWidth(400);
+    // Wide enough for the question, which stands in the title bar beside the window's icon and buttons
+    // (a title font is at least as wide as the bold dialog font). The dialog's layout sets its width
+    // from its contents, so the edit carries it.
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const int width = std::max(400, QFontMetrics(bold).horizontalAdvance(caption) + 140);
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        edit->setMinimumWidth(width - margins.left() - margins.right());
+    }
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
     if (dialog.exec() != QDialog::Accepted)
