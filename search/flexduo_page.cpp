@@ -141,7 +141,6 @@ TFlexduoPage::TFlexduoPage(TframKVX& frame, THalvexHost& host, TSearchController
     CheckAngebot = [this](int, THalvexGrid* grid, int statusCol, int totalCol) { DirectCheck(grid, statusCol, totalCol); };
     BuildSummary();
     BuildPages();
-    F.grdFlexduoRegion->setMinimumWidth(170);
     // The two legs share the width: their paging captions stand above the buttons.
     for (TNavigationPanel* panel : {F.FlexduoNavigationPanel, F.FlexduoNavigationRueckPanel}) {
         auto* box = qobject_cast<QBoxLayout*>(panel->layout());

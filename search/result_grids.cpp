@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -177,12 +178,57 @@ void WidenColumnsToTexts(THalvexGrid* grid)
 
 // ---- TRegionTree ----
 
+namespace {
+
+const int kPriceWidth = 39;
+
+// A caption's width with the header's padding (bold in the skins), and the sort mark's room only
+// when the column carries the mark.
+int CaptionWidth(QHeaderView* header, int section, bool marked)
+{
+    header->setSortIndicatorShown(marked);
+    const int need = header->sectionSizeHint(section);
+    header->setSortIndicatorShown(true);
+    return need;
+}
+
+}  // namespace
+
 void TRegionTree::showEvent(QShowEvent* event)
 {
     QTreeWidget::showEvent(event);
-    // The price column keeps its width unless its caption (bold in the skins) would be cut.
-    if (const int fit = header()->sectionSizeHint(2); columnWidth(2) < fit)
+    FitColumns();
+}
+
+void TRegionTree::changeEvent(QEvent* event)
+{
+    QTreeWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        FitColumns();
+}
+
+void TRegionTree::FitColumns()
+{
+    QHeaderView* h = header();
+    // The price column is as wide as its caption needs, or as the user dragged it; the region
+    // column takes the rest.
+    const auto price = [h](bool marked) { return std::max(kPriceWidth, CaptionWidth(h, 2, marked)); };
+    const int fit = price(h->sortIndicatorSection() == 2);
+    if (columnWidth(2) == FPriceFitted || columnWidth(2) < fit) {
         setColumnWidth(2, fit);
+        FPriceFitted = fit;
+    }
+    if (!FKeepRoom)
+        return;
+    // The mark stands on one of the two captions at a time; the wider case counts.
+    const int captions = std::max(CaptionWidth(h, 1, true) + price(false), CaptionWidth(h, 1, false) + price(true));
+    setMinimumWidth(columnWidth(0) + captions + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
+}
+
+void TRegionTree::KeepRoomForCaptions()
+{
+    FKeepRoom = true;
+    FitColumns();
 }
 
 TRegionTree::TRegionTree(const QString& name, QWidget* parent) : QTreeWidget(parent)
@@ -192,8 +238,10 @@ TRegionTree::TRegionTree(const QString& name, QWidget* parent) : QTreeWidget(par
     setHeaderLabels({QString(), QStringLiteral("Region"), QStringLiteral("Preis")});
     setColumnWidth(0, 25);
     setColumnWidth(1, 88);
-    setColumnWidth(2, 39);
+    setColumnWidth(2, kPriceWidth);
+    FPriceFitted = kPriceWidth;
     header()->setStretchLastSection(false);
+    connect(header(), &QHeaderView::sortIndicatorChanged, this, [this] { FitColumns(); });
     header()->setSectionResizeMode(1, QHeaderView::Stretch);
     // The service sorts, never the tree; switching the tree's own sorting off also makes the header
     // unclickable and hides its mark, so that comes first.
@@ -443,9 +491,7 @@ void TCharterGrid::FitCaptions()
             continue;
         int need = 0;
         if (!Cells(c, 0).isEmpty()) {
-            header->setSortIndicatorShown(c == marked);
-            need = header->sectionSizeHint(c);
-            header->setSortIndicatorShown(true);
+            need = CaptionWidth(header, c, c == marked);
         }
         // The dates of departure and return are never cut either.
         if (c == 5 || c == 6)

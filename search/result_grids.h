@@ -51,6 +51,8 @@ public:
     TRegionItem* CurrentRegion() const;
     // The first region row ("row 1"), null when the grid is empty.
     TRegionItem* FirstRegion() const;
+    // From now on the tree is never narrower than its captions need, wherever the sort mark stands.
+    void KeepRoomForCaptions();
 
 signals:
     void RegionClicked(TRegionItem* item);
@@ -59,9 +61,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void UpdateBold(QTreeWidgetItem* item);
+    void FitColumns();
+    bool FKeepRoom = false;
+    int FPriceFitted = 0;   // the price column's width as last fitted to its caption
     int FMarkColumn = -1;
     Qt::SortOrder FMarkOrder = Qt::AscendingOrder;
 };

@@ -548,7 +548,10 @@ QWidget* TframKVX::BuildFlexduoPage()
     split->addWidget(grdFlexduoRegion);
     split->addWidget(legs);
     split->setStretchFactor(1, 1);
-    split->setSizes({170, 720});
+    split->setCollapsible(0, false);
+    // The region list as wide as its captions need; the flights take the rest.
+    grdFlexduoRegion->KeepRoomForCaptions();
+    split->setSizes({grdFlexduoRegion->minimumWidth(), 720});
     flugLayout->addWidget(split);
     // The return leg's region grid is filled but never shown.
     grdFlexduoRegionRueck = new TRegionTree(QStringLiteral("grdFlexduoRegionRueck"), tsFlexduoFlug);

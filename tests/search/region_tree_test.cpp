@@ -16,8 +16,17 @@ TEST(RegionTree, ThePriceCaptionIsNeverCut) {
         auto* tree = new TRegionTree(QStringLiteral("grdRegion"), &window);
         tree->resize(150, 300);
         window.show();
-        EXPECT_GE(tree->columnWidth(2), 39);
-        EXPECT_GE(tree->columnWidth(2), tree->header()->sectionSizeHint(2));
+        QHeaderView* header = tree->header();
+        // Room for the sort mark where it stands, and only there.
+        for (int marked : {-1, 1, 2}) {
+            SCOPED_TRACE(marked);
+            tree->SetSortMark(marked, true);
+            EXPECT_GE(tree->columnWidth(2), 39);
+            header->setSortIndicatorShown(marked == 2);
+            const int need = header->sectionSizeHint(2);
+            header->setSortIndicatorShown(true);
+            EXPECT_GE(tree->columnWidth(2), need);
+        }
     }
     qApp->setStyleSheet(QString());
 }

@@ -370,4 +370,32 @@ TEST_F(SmallScreen, FlightGridsOfTheFlightHotelTabDoNotScrollSideways)
     }
 }
 
+// Beside the flight grids the region list still shows "Region" and "Preis" whole, wherever the sort mark stands.
+TEST_F(SmallScreen, RegionListOfTheFlightHotelTabKeepsItsCaptionsBesideTheFlights)
+{
+    for (const QString& skin : EverySkin()) {
+        SCOPED_TRACE(skin.toStdString());
+        ApplySkin(skin);
+        ClickTab(frame->tsPauschal);
+        ClickTab(frame->tsFlexduo);
+        TRegionTree* regions = frame->grdFlexduoRegion;
+        ASSERT_NE(regions->FirstRegion(), nullptr);
+        QHeaderView* header = regions->header();
+        for (int sorted : {1, 2}) {
+            SCOPED_TRACE(sorted);
+            if (header->sortIndicatorSection() != sorted)
+                ClickHeader(header, sorted);
+            ASSERT_EQ(header->sortIndicatorSection(), sorted);
+            // Splitter and scroll bars follow in the event loop.
+            QTest::qWait(20);
+            for (int c : {1, 2})
+                EXPECT_GE(header->sectionSize(c), CaptionNeed(header, c)) << c;
+            EXPECT_LE(header->sectionViewportPosition(2) + header->sectionSize(2), header->viewport()->width());
+            for (TCharterGrid* grid : {frame->grdFlexduoMain, frame->grdFlexduoMainRueck})
+                if (grid->isVisible())
+                    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << grid->objectName().toStdString();
+        }
+    }
+}
+
 }  // namespace

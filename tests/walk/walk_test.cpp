@@ -329,15 +329,9 @@ void AddFirstFlight(Walk& t)
         }
 }
 
-// Found by the walk and left open: the flight-hotel region lists are narrower than their caption
-// "Region" under the skins, and at 1280 x 800 the flight grids beside them have no pixel to give.
-const char* const kRegionCaption = "grdFlexduoRegion(Rueck)?: column \"Region\"";
-const char* const kRegionReason = "the flight-hotel region list's caption; its room is taken by the flight grids";
-
 const WindowCase kWindows[] = {
-    {"Hauptfenster", [](Walk& t) { return MainWindowPages(t, {}); }, false, nullptr, kRegionCaption, kRegionReason},
-    {"Hauptfenster_1280x800", [](Walk& t) { return MainWindowPages(t, QSize(1280, 800)); }, false, nullptr,
-     kRegionCaption, kRegionReason},
+    {"Hauptfenster", [](Walk& t) { return MainWindowPages(t, {}); }},
+    {"Hauptfenster_1280x800", [](Walk& t) { return MainWindowPages(t, QSize(1280, 800)); }},
     {"Buchungsmaske", BookingStates},
     {"Zusatzangaben",
      [](Walk& t) -> QWidget* {
