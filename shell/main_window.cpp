@@ -140,6 +140,9 @@ TfrmKVXMain::TfrmKVXMain(const QStringList& arguments, QWidget* parent)
 }
 
 TfrmKVXMain::~TfrmKVXMain() {
+    // Leave the screen while the window is whole: hiding moves the focus, and the frames act on a
+    // focus change through this window.
+    hide();
     qApp->removeEventFilter(this);
     SetExceptionDisplay({});
     ReleaseLoginSwitchDialog();
