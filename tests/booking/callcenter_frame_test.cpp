@@ -28,15 +28,7 @@ protected:
         host.session.FServerBackoffice = true;
     }
     void Show(const char* bkc) {
-        THalvexFillQVDParams p;
-        p.Header = host.session.FHeader;
-        p.Header.Typ = QStringLiteral("admin");
-        p.Typ = QStringLiteral("display");
-        p.Bkc = QLatin1String(bkc);
-        p.Tml = QStringLiteral("T1");
-        p.Prd = QStringLiteral("no");
-        p.Rem = QStringLiteral("QVDD");
-        frame->ShowBuchung(p);
+        frame->ShowBuchung(DisplayOfBooking(host.session.FHeader, QLatin1String(bkc)));
         server.ClearRequests();
         MessageBox::ClearShown();
     }

@@ -28,32 +28,6 @@ protected:
     }
 };
 
-// A flight search as the search frame runs it; the first flight offer of the answer.
-TVembaCharterEntry FirstFlight(const THalvexHeader& header) {
-    THalvexSearchParams p;
-    p.Header = header;
-    p.Header.Typ = QStringLiteral("search");
-    p.Typ = QStringLiteral("charter");
-    p.Sub = QStringLiteral("all");
-    p.Out = QStringLiteral("detail");
-    p.Epc = QStringLiteral("2");
-    p.HomeXml = QStringLiteral("<home hmr=\"\" hmi=\"HAM\" hmx=\"\" />");
-    p.DestinationXml = QStringLiteral("<destination dsr=\"\" dsi=\"PMI\" dsx=\"\" />");
-    p.ItemTag = QStringLiteral("<charter");
-    p.ItemEnd = QStringLiteral(">");
-    p.SubItemTag = QStringLiteral("<trip");
-    p.SubItemEnd = QStringLiteral("/>");
-    p.Tmc = 250;
-    TNavigation nav;
-    TStringList result;
-    GetSearchResult(p, nav, &result);
-    TVembaCharterEntry entry;
-    for (int i = 0; i < result.Count() && entry.Hsc.isEmpty(); ++i)
-        if (auto* charter = result.ObjectAs<TVembaList>(i); charter && charter->SubItems && charter->SubItems->Count())
-            entry.SetHsc(charter->SubItems->ItemAs<TVembaList>(0)->GetValue(QStringLiteral("hsc")));
-    return entry;
-}
-
 TEST_F(BookingRoad, SearchBuchenFilledMaskSenden) {
     auto window = StartWindow({"-LoadFromStarter", "username=agent7", "passwort=geheim"});
     window->InitSession();

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "standin/standin_server.h"
+#include "support/shell_fixture.h"
 
 namespace {
 
@@ -133,14 +134,9 @@ TEST(LogModeProgram, LogWindowInFrontInsideTheScreenAndTheProgramEndsWithTheMain
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir d(dir.path());
-    const QString program = d.filePath(QStringLiteral("halvex.exe"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(HALVEX_BINARY_DIR "/halvex.exe"), program));
-    QFile ini(d.filePath(QStringLiteral("halvex.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Server]\r\nvemba=" + service.HostPort().toLatin1() + "\r\n[Sicherungsscheine]\r\nHost=" +
-              service.HostPort().toLatin1() + "\r\n[Options]\r\nzipped=1\r\n[Adressen]\r\nNewsletter=http://" +
-              service.HostPort().toLatin1() + "/newsletter/\r\n");
-    ini.close();
+    const QString program = CopyProgramAgainst(
+        dir.path(), service, "[Adressen]\r\nNewsletter=http://" + service.HostPort().toLatin1() + "/newsletter/\r\n");
+    ASSERT_FALSE(program.isEmpty());
 
     QProcess client;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -259,15 +259,7 @@ QWidget* BookingStates(Walk& t)
     }
     t.WalkShown(&w, QStringLiteral("leere Buchungsmaske"));
 
-    THalvexFillQVDParams p;
-    p.Header = w.FHeader;
-    p.Header.Typ = QStringLiteral("admin");
-    p.Typ = QStringLiteral("display");
-    p.Bkc = QStringLiteral("20417");
-    p.Tml = QStringLiteral("T1");
-    p.Prd = QStringLiteral("no");
-    p.Rem = QStringLiteral("QVDD");
-    w.OpenBuchung(p);
+    w.OpenBuchung(DisplayOfBooking(w.FHeader, QStringLiteral("20417")));
     QTest::qWait(30);
     frame = t.BookingFrame();
     t.WalkShown(&w, QStringLiteral("Buchung 20417"));
@@ -300,33 +292,12 @@ TQVDResponse FixtureAnswer(const char* name)
     return r;
 }
 
-// The first charter flight of a search, as the search frame asks for it.
+// The first charter flight of a search, in the print list.
 void AddFirstFlight(Walk& t)
 {
-    THalvexSearchParams p;
-    p.Header = t.Main().FHeader;
-    p.Header.Typ = QStringLiteral("search");
-    p.Typ = QStringLiteral("charter");
-    p.Sub = QStringLiteral("all");
-    p.Out = QStringLiteral("detail");
-    p.Epc = QStringLiteral("2");
-    p.HomeXml = QStringLiteral("<home hmr=\"\" hmi=\"HAM\" hmx=\"\" />");
-    p.DestinationXml = QStringLiteral("<destination dsr=\"\" dsi=\"PMI\" dsx=\"\" />");
-    p.ItemTag = QStringLiteral("<charter");
-    p.ItemEnd = QStringLiteral(">");
-    p.SubItemTag = QStringLiteral("<trip");
-    p.SubItemEnd = QStringLiteral("/>");
-    p.Tmc = 250;
-    TNavigation nav;
-    TStringList result;
-    GetSearchResult(p, nav, &result);
-    for (int i = 0; i < result.Count(); ++i)
-        if (auto* charter = result.ObjectAs<TVembaList>(i); charter && charter->SubItems && charter->SubItems->Count()) {
-            TVembaCharterEntry entry;
-            entry.SetHsc(charter->SubItems->ItemAs<TVembaList>(0)->GetValue(QStringLiteral("hsc")));
-            AddCharterCopy(t.printList, entry);
-            return;
-        }
+    const TVembaCharterEntry entry = FirstFlight(t.Main().FHeader);
+    if (!entry.Hsc.isEmpty())
+        AddCharterCopy(t.printList, entry);
 }
 
 const WindowCase kWindows[] = {

@@ -80,3 +80,15 @@ QList<QByteArray> BookingService::Documents() const
         docs << r.XmlDocument();
     return docs;
 }
+
+THalvexFillQVDParams DisplayOfBooking(const THalvexHeader& header, const QString& bkc) {
+    THalvexFillQVDParams p;
+    p.Header = header;
+    p.Header.Typ = QStringLiteral("admin");
+    p.Typ = QStringLiteral("display");
+    p.Bkc = bkc;
+    p.Tml = QStringLiteral("T1");
+    p.Prd = QStringLiteral("no");
+    p.Rem = QStringLiteral("QVDD");
+    return p;
+}

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "standin/standin_server.h"
+#include "xmlclient/booking_requests.h"
 #include "xmlclient/qvd_request.h"
 
 // The text of tests/fixtures/booking/<name> (Windows-1252).
@@ -17,6 +18,9 @@ QString BookingFixture(const QString& name);
 
 // A booking-mask request with header, admin attributes and fragments; act is the operator's action.
 std::unique_ptr<TQVDRequest> SampleRequest(const QString& act);
+
+// A stored booking as the bookings list opens it (terminal T1, no printout, reference QVDD).
+THalvexFillQVDParams DisplayOfBooking(const THalvexHeader& header, const QString& bkc);
 
 // Runs action on the next modal dialog once it is shown (polled from the event loop).
 void OnNextDialog(std::function<void(QWidget* dialog)> action);

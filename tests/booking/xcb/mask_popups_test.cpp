@@ -86,15 +86,7 @@ TEST_P(MaskPopups, OperatorOnAnEmptyMask) {
 
 TEST_P(MaskPopups, CallCentreStatusOfASentBooking) {
     ShownFrame();
-    THalvexFillQVDParams p;
-    p.Header = host.session.FHeader;
-    p.Header.Typ = QStringLiteral("admin");
-    p.Typ = QStringLiteral("display");
-    p.Bkc = QStringLiteral("20417");
-    p.Tml = QStringLiteral("T1");
-    p.Prd = QStringLiteral("no");
-    p.Rem = QStringLiteral("QVDD");
-    frame->ShowBuchung(p);
+    frame->ShowBuchung(DisplayOfBooking(host.session.FHeader, QStringLiteral("20417")));
     auto* callCentre = Find<QPushButton>("pbCallCenter");
     QTest::mouseClick(callCentre, Qt::LeftButton);
     auto* status = Find<QComboBox>("cmbCCStatus");

@@ -14,6 +14,7 @@
 #include "shell/progress_window.h"
 #include "standin/default_answers.h"
 #include "xmlclient/globales.h"
+#include "xmlclient/search_requests.h"
 
 namespace {
 
@@ -170,4 +171,43 @@ void WhenModalShows(std::function<bool(QWidget*)> wanted, std::function<void(QWi
 void WhenLoginDialogShows(std::function<void(TFLogIn*)> action) {
     WhenModalShows([](QWidget* w) { return qobject_cast<TFLogIn*>(w) != nullptr; },
                    [action](QWidget* w) { action(qobject_cast<TFLogIn*>(w)); });
+}
+
+TVembaCharterEntry FirstFlight(const THalvexHeader& header) {
+    THalvexSearchParams p;
+    p.Header = header;
+    p.Header.Typ = QStringLiteral("search");
+    p.Typ = QStringLiteral("charter");
+    p.Sub = QStringLiteral("all");
+    p.Out = QStringLiteral("detail");
+    p.Epc = QStringLiteral("2");
+    p.HomeXml = QStringLiteral("<home hmr=\"\" hmi=\"HAM\" hmx=\"\" />");
+    p.DestinationXml = QStringLiteral("<destination dsr=\"\" dsi=\"PMI\" dsx=\"\" />");
+    p.ItemTag = QStringLiteral("<charter");
+    p.ItemEnd = QStringLiteral(">");
+    p.SubItemTag = QStringLiteral("<trip");
+    p.SubItemEnd = QStringLiteral("/>");
+    p.Tmc = 250;
+    TNavigation nav;
+    TStringList result;
+    GetSearchResult(p, nav, &result);
+    TVembaCharterEntry entry;
+    for (int i = 0; i < result.Count() && entry.Hsc.isEmpty(); ++i)
+        if (auto* charter = result.ObjectAs<TVembaList>(i); charter && charter->SubItems && charter->SubItems->Count())
+            entry.SetHsc(charter->SubItems->ItemAs<TVembaList>(0)->GetValue(QStringLiteral("hsc")));
+    return entry;
+}
+
+QString CopyProgramAgainst(const QString& folder, const standin::Server& service, const QByteArray& extraIni) {
+    const QDir d(folder);
+    const QString program = d.filePath(QStringLiteral("halvex.exe"));
+    if (!QFile::copy(QStringLiteral(HALVEX_BINARY_DIR "/halvex.exe"), program))
+        return {};
+    QFile ini(d.filePath(QStringLiteral("halvex.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return {};
+    const QByteArray host = service.HostPort().toLatin1();
+    ini.write("[Server]\r\nvemba=" + host + "\r\n[Sicherungsscheine]\r\nHost=" + host +
+              "\r\n[Options]\r\nzipped=1\r\n" + extraIni);
+    return program;
 }

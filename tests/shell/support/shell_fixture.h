@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "shell/frame_factory.h"
+#include "xmlclient/search_objects.h"
 #include "standin/standin_server.h"
 
 class TfrmKVXMain;
@@ -98,6 +99,14 @@ protected:
     standin::Server server;
     QByteArray savedDataHome;
 };
+
+// The first flight offer of a flight search from Hamburg to Palma, as the search frame runs it; an
+// entry without hsc when the answer has none.
+TVembaCharterEntry FirstFlight(const THalvexHeader& header);
+
+// Copies the built client into folder beside a halvex.ini that points every host at service, followed
+// by extraIni; the path of the copied program.
+QString CopyProgramAgainst(const QString& folder, const standin::Server& service, const QByteArray& extraIni = {});
 
 // Runs action on the first modal window that wanted accepts, as soon as it shows (from a timer, while
 // the window's own loop runs). Gives up after a few seconds.
