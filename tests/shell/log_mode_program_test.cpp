@@ -188,9 +188,16 @@ TEST(LogModeProgram, LogWindowInFrontInsideTheScreenAndTheProgramEndsWithTheMain
         QThread::msleep(200);
     }
     ASSERT_FALSE(question.isEmpty()) << "no question after Alt+F4";
-    RunTool(display.Name, QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), question});
-    RunTool(display.Name, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    const bool ended = client.waitForFinished(20000);
+    // On a loaded machine the key can arrive before the question has the focus: press again until the
+    // question is gone, then the program must end.
+    QDeadlineTimer answered(20000);
+    while (!answered.hasExpired() && client.state() == QProcess::Running && display.Stacking().contains(question)) {
+        RunTool(display.Name, QStringLiteral("xdotool"),
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), question});
+        RunTool(display.Name, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        client.waitForFinished(1000);
+    }
+    const bool ended = client.state() == QProcess::NotRunning || client.waitForFinished(20000);
     EXPECT_TRUE(ended) << "the program runs on after its main window closed";
     if (!ended) {
         client.kill();

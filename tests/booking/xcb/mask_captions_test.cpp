@@ -98,9 +98,11 @@ TEST_P(MaskCaptions, BookingsListShowsItsStatusEntriesAndCaptions) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     list->Init();
-    QApplication::processEvents();
     QComboBox* type = list->cmbTyp;
     ASSERT_GT(type->count(), 1);
+    // The box grows with its entries once the layout has run, which a loaded display can delay.
+    for (int wait = 0; wait < 40 && type->width() < type->sizeHint().width(); ++wait)
+        QTest::qWait(25);
     QStyleOptionComboBox option;
     option.initFrom(type);
     option.subControls = QStyle::SC_All;
