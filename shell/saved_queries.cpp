@@ -104,7 +104,7 @@ QStringList RequestNames(const QString& folder, const QString& mask)
 {
     QDir dir(folder);
     dir.setNameFilters(mask.split(QLatin1Char(';'), Qt::SkipEmptyParts));
-    dir.setFilter(QDir::Files);
+    dir.setFilter(QDir::Files | QDir::NoSymLinks);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     QStringList names;
     for (const QString& name : dir.entryList())

@@ -221,6 +221,10 @@ TEST(SpecialFiles, SavedQueriesNeitherFollowNorReplaceALink)
         EXPECT_EQ(f.readAll(), "not a query");
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("nothing-here")));
     }
+    // The list offers no link, which would only open to an error.
+    SaveRequest(userDir, "<search/>", "Echt", kSearchQueryKind);
+    ASSERT_TRUE(QFile::link(outside, folder + "Verweis"));
+    EXPECT_EQ(RequestNames(folder, "*"), QStringList{"Echt"});
 }
 
 }  // namespace
