@@ -169,7 +169,11 @@ void TframQVD::pbStatusClick() {
         return;
     }
     dfStatus->setText(CancelledStatusText(FHost.Session().FBuchungsStatus.get()));
+    // A disabled button hands the focus to whatever follows it in the window, outside the mask.
+    const bool hadFocus = pbStatus->hasFocus();
     pbStatus->setEnabled(false);
+    if (hadFocus)
+        FocusAktion();
 }
 
 void TframQVD::UpdateButtons() {

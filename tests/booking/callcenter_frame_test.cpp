@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -185,6 +186,10 @@ TEST_F(CallcenterFrame, CancelOfARegistration) {
     for (const auto& c : cases) {
         host.session.FBuchungsStatus.reset();
         NewFrame();
+        // In the main window the booking tabs' bar comes after the mask.
+        auto* tabBar = new QLineEdit(window.get());
+        window->layout()->addWidget(tabBar);
+        tabBar->show();
         Show("20388");
         ASSERT_TRUE(Button("pbStatus")->isEnabled()) << c.name;
         if (c.listedSA) {
@@ -202,6 +207,11 @@ TEST_F(CallcenterFrame, CancelOfARegistration) {
             << Documents().at(0).constData();
         EXPECT_EQ(Edit("dfStatus")->text(), QString::fromUtf8(c.status)) << c.name;
         EXPECT_EQ(Button("pbStatus")->isEnabled(), c.box != nullptr) << c.name;
+        // The clicked button may have gone; the keyboard stays in the mask.
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && focus->isEnabled() && frame->isAncestorOf(focus)) << c.name;
+        QTest::keyClicks(focus, QStringLiteral("ba"));
+        EXPECT_EQ(Edit("dfAktion")->text(), c.box ? QString() : QStringLiteral("BA")) << c.name;
         EXPECT_EQ(MessageBox::ShownTexts(),
                   c.box ? QStringList{kCancelFailedText.arg(QLatin1String(c.box))} : QStringList())
             << c.name;
