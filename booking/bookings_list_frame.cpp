@@ -74,15 +74,18 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
     cmbTyp->setMaxVisibleItems(24);
     // Its entries come after the page is shown: as wide as the longest of them, once they are there,
     // and never squeezed below that.
-    cmbTyp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cmbTyp->setSizePolicy(QSizePolicy::Minimum, cmbTyp->sizePolicy().verticalPolicy());
+    for (QComboBox* box : {cmbFelder, cmbTyp}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setSizePolicy(QSizePolicy::Minimum, box->sizePolicy().verticalPolicy());
+    }
     cmbElementsPage = new QComboBox(this);
     cmbElementsPage->setObjectName(QStringLiteral("cmbElementsPage"));
     for (const char* n : {"10", "25", "50", "100", "150", "200", "250"})
         cmbElementsPage->addItem(QLatin1String(n));
     cmbSort = new QComboBox(this);
     cmbSort->setObjectName(QStringLiteral("cmbSort"));
-    cmbSort->setMinimumWidth(150);
+    cmbSort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbSort->setSizePolicy(QSizePolicy::Minimum, cmbSort->sizePolicy().verticalPolicy());
     labelled(0, QStringLiteral("Suchen nach..."), dfFilter);
     labelled(1, QStringLiteral("in Feld"), cmbFelder);
     labelled(2, QStringLiteral("Einschränken auf Typ"), cmbTyp);
@@ -97,16 +100,15 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
     filters->addWidget(btnAbsteig, 1, 5);
     sBitBtn2 = new QPushButton(QStringLiteral("Filter und Sortierung zurücksetzen"), this);
     sBitBtn2->setObjectName(QStringLiteral("sBitBtn2"));
-    filters->addWidget(sBitBtn2, 1, 6);
     pbStart = new QPushButton(QStringLiteral("&Start"), this);
     pbStart->setObjectName(QStringLiteral("pbStart"));
     pbStart->setDefault(true);
     pbStart->setMinimumWidth(90);
-    filters->addWidget(pbStart, 1, 7);
+    filters->addWidget(pbStart, 1, 6);
     filters->setColumnStretch(0, 2);
     filters->setColumnStretch(1, 1);
     filters->setColumnStretch(2, 1);
-    filters->setColumnStretch(8, 1);
+    filters->setColumnStretch(7, 1);
     layout->addLayout(filters);
 
     auto* nav = new QHBoxLayout;
@@ -133,6 +135,9 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
     nav->addWidget(lblNavigation, 1);
     nav->addWidget(pbNext);
     nav->addWidget(pbLast);
+    // Here rather than beside "Start": the row of the lists needs the room for their longest entries.
+    nav->addSpacing(12);
+    nav->addWidget(sBitBtn2);
     nav->addWidget(pbBOUebernahme);
     nav->addWidget(sBitBtn1);
     layout->addLayout(nav);

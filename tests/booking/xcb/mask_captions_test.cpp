@@ -98,20 +98,24 @@ TEST_P(MaskCaptions, BookingsListShowsItsStatusEntriesAndCaptions) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     list->Init();
-    QComboBox* type = list->cmbTyp;
-    ASSERT_GT(type->count(), 1);
-    // The box grows with its entries once the layout has run, which a loaded display can delay.
-    for (int wait = 0; wait < 40 && type->width() < type->sizeHint().width(); ++wait)
-        QTest::qWait(25);
-    QStyleOptionComboBox option;
-    option.initFrom(type);
-    option.subControls = QStyle::SC_All;
-    for (int i = 0; i < type->count(); ++i) {
-        type->setCurrentIndex(i);
-        option.currentText = type->currentText();
-        const QRect field = type->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, type);
-        EXPECT_LE(type->fontMetrics().horizontalAdvance(type->currentText()), field.width())
-            << type->currentText().toStdString();
+    // Every entry of the three lists, chosen with the arrow key as a user goes through them.
+    for (QComboBox* box : {list->cmbTyp, list->cmbFelder, list->cmbSort}) {
+        ASSERT_GT(box->count(), 1);
+        // A box grows with its entries once the layout has run, which a loaded display can delay.
+        for (int wait = 0; wait < 40 && box->width() < box->sizeHint().width(); ++wait)
+            QTest::qWait(25);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Home);
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.subControls = QStyle::SC_All;
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        for (int i = 0; i < box->count(); ++i) {
+            ASSERT_EQ(box->currentIndex(), i) << box->objectName().toStdString();
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->currentText()), field.width())
+                << box->objectName().toStdString() << ": " << box->currentText().toStdString();
+            QTest::keyClick(box, Qt::Key_Down);
+        }
     }
     QHeaderView* header = list->grdBuchungen->horizontalHeader();
     const QFontMetrics metrics(SectionFont(header));
