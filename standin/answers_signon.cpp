@@ -1,5 +1,5 @@
 // The stand-in's answers to the requests of the sign-on: the user check, the status list, the code
-// lists of the masks, one operator's address and the certificate list of the web host.
+// lists of the masks, one operator's address, and the certificate list of the web host with its pictures.
 #include "standin/default_answers.h"
 
 #include <QString>
@@ -107,10 +107,21 @@ QByteArray UserData(const QByteArray& usr)
            kTail;
 }
 
+// The certificate picture of the operators the list names: a small plain page.
+const QByteArray kCertificateJpeg = QByteArray::fromBase64(
+    "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAA0JCgsKCA0LCgsODg0PEyAVExISEyccHhcgLikxMC4pLSwzOko+MzZGNywtQFdBRkxO"
+    "UlNSMj5aYVpQYEpRUk//2wBDAQ4ODhMREyYVFSZPNS01T09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09P"
+    "T09PT09PT0//wAARCAAWABADASIAAhEBAxEB/8QAFgABAQEAAAAAAAAAAAAAAAAAAAUG/8QAIhAAAQIDCQAAAAAAAAAAAAAAABEV"
+    "AQMFExYhIjEyMzRS/8QAFQEBAQAAAAAAAAAAAAAAAAAAAgH/xAAYEQADAQEAAAAAAAAAAAAAAAAAERIhAf/aAAwDAQACEQMRAD8A"
+    "t1q9zrOaunls+LzBd2Oqii3udZLr081pxeYptx1Q1IDeJcJOtgAAGf/Z");
+
 std::optional<Reply> SignOnAnswer(const RecordedRequest& request)
 {
     if (request.method == "GET" && request.path == "/s_schein/list_files_jpg.php")
         return Reply::Plain("ALD.jpg,BRT.jpg,CVT.jpg");
+    if (request.method == "GET" &&
+        (request.path == "/s_schein/ALD.jpg" || request.path == "/s_schein/BRT.jpg" || request.path == "/s_schein/CVT.jpg"))
+        return Reply::Plain(kCertificateJpeg);
 
     const QByteArray xml = request.XmlDocument();
     if (RootAttribute(xml, "typ") != "info" || !HasElement(xml, "info"))
