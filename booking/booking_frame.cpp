@@ -841,6 +841,11 @@ void TframQVD::FillFromAngebot(const THalvexFillQVDParams& Params) {
     const QString answer = Post(BuildFillQVDXML(Params));
     ReplaceResponse(answer);
     ShowResponse(Params.Rem);
+    // The offer comes from a page the main window has just hidden, and its focus went to whatever
+    // followed it there; the customer data is typed here next.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus->window() == window() && !isAncestorOf(focus)))
+        FocusAktion();
 }
 
 void TframQVD::SendFillRequest(const QString& RequestText) {

@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include "booking/notes_frame.h"
 #include "platform/errors.h"
@@ -241,6 +245,46 @@ TEST_F(EntryTest, EachEntryPostsItsRequestAndShowsTheAnswer) {
     frame->SendFillRequest(body);
     EXPECT_EQ(server.LastRequest().body, ToWire(body)) << "the caller's body goes as given";
     EXPECT_EQ(Text(frame, "dfAktion"), "BA");
+}
+
+// The main window's shape: the search page with its "Buchen", the booking tabs' bar made before
+// the mask. Taking over an offer hides the search page, whose focus would fall to that bar.
+TEST_F(EntryTest, AnOfferTakenOverLeavesTheKeyboardInTheMask) {
+    window = std::make_unique<QWidget>();
+    auto* pages = new QStackedWidget(window.get());
+    auto* layout = new QVBoxLayout(window.get());
+    layout->addWidget(pages);
+    auto* search = new QWidget;
+    auto* buchen = new QPushButton(QStringLiteral("Buchen"), search);
+    pages->addWidget(search);
+    auto* bookings = new QWidget;
+    auto* bookingsLayout = new QVBoxLayout(bookings);
+    auto* tabBar = new QLineEdit(bookings);
+    bookingsLayout->addWidget(tabBar);
+    frame = new TframQVD(bookings, host);
+    bookingsLayout->addWidget(frame);
+    frame->Init();
+    pages->addWidget(bookings);
+    THalvexFillQVDParams fill = Params(host.session.FHeader, QStringLiteral("fillqvd"));
+    fill.Hsc = QStringLiteral("H4711-1-20270301");
+    fill.Epc = QStringLiteral("2");
+    QObject::connect(buchen, &QPushButton::clicked, frame, [&] {
+        pages->setCurrentWidget(bookings);
+        frame->FillFromAngebot(fill);
+    });
+    window->resize(1024, 768);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    QTest::mouseClick(buchen, Qt::LeftButton);
+    ASSERT_EQ(Text(frame, "dfAktion"), "BA");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && frame->isAncestorOf(focus)) << (focus ? focus->objectName().toStdString() : "none");
+    QTest::keyClick(focus, Qt::Key_Down);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zusatz"));
+    EXPECT_EQ(Text(frame, "dfCommand"), "ZUSATZ");
+    EXPECT_TRUE(tabBar->text().isEmpty());
 }
 
 TEST_F(EntryTest, ASavedMaskIsSentWithTheShownBookingNumber) {
