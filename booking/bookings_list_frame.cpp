@@ -372,7 +372,9 @@ void TframBuchungen::LoadWidths(const QString& section) {
     const bool users = section == QLatin1String("Buchungen");
     for (int c = 0; c < kBookingsCols; ++c) {
         const int width = ini.ReadInteger(section, QStringLiteral("Col%1").arg(c), -1);
-        if (width > 0)
+        // The status column takes what the others leave: its stored width is that of the moment
+        // another column was resized, before it gave that column the room.
+        if (width > 0 && c != kBookingsCols - 1)
             grdBuchungen->setColumnWidth(c, width);
         if (users)
             FUserSized.setBit(c, width > 0);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
@@ -189,6 +190,35 @@ TEST_F(BookingsList, AColumnTheUserNarrowsIsSavedAndStaysNarrow) {
     EXPECT_EQ(grids.ReadInteger(QStringLiteral("Buchungen"), QStringLiteral("Col%1").arg(kType), -1), narrowed);
     QTest::mouseClick(list->pbNext, Qt::LeftButton);
     EXPECT_EQ(header->sectionSize(kType), narrowed);
+}
+
+TEST_F(BookingsList, TheStatusColumnTakesWhatAWidenedColumnLeavesAlsoWhenThePageIsShownAgain) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir(folder).removeRecursively();
+    NewList();
+    window->resize(1800, 700);
+    QTest::mouseClick(list->pbStart, Qt::LeftButton);
+    QHeaderView* header = list->grdBuchungen->horizontalHeader();
+    const QScrollBar* across = list->grdBuchungen->horizontalScrollBar();
+    ASSERT_EQ(across->maximum(), 0) << "the columns fit before";
+    constexpr int kName = 5;
+    const int edge = header->sectionViewportPosition(kName) + header->sectionSize(kName) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    for (int dx = 10; dx <= 80; dx += 10)
+        QTest::mouseMove(header->viewport(), QPoint(edge + dx, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 80, y));
+    QApplication::processEvents();
+    const int widened = header->sectionSize(kName);
+    EXPECT_EQ(across->maximum(), 0) << "the status column gave the room";
+
+    // The page shown again: the widths come back from the settings.
+    window->hide();
+    window->show();
+    list->Init();
+    QApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(kName), widened);
+    EXPECT_EQ(across->maximum(), 0) << "status column " << header->sectionSize(kBookingsCols - 1) << " px";
 }
 
 }  // namespace
