@@ -460,6 +460,8 @@ void TframQVD::LockCallcenterFields() {
     cmbCCStatus->setProperty("readOnly", true);
     cmbCCStatus->setEnabled(false);
     SetFieldColour(cmbCCStatus, TFieldPaint::Silver);
+    // The comment panel belongs to the unlocked fields; its "..." is disabled with them.
+    PanelKommentar->hide();
 }
 
 void TframQVD::ClearMask() {

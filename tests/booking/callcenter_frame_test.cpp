@@ -89,6 +89,30 @@ TEST_F(CallcenterFrame, UnlockTypeAndLockSavesTheChangeWithEscapedTexts) {
     EXPECT_EQ(QApplication::focusWidget(), Button("pbKdWunsch"));
 }
 
+TEST_F(CallcenterFrame, TheCommentPanelGoesWithTheEditModeThatOpenedIt) {
+    // Locking saves the typed comment; emptying the mask drops it.
+    const struct {
+        const char* button;
+        int saves;
+    } ways[] = {{"pbCallCenter", 1}, {"pbClear", 0}};
+    for (const auto& way : ways) {
+        NewFrame();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        Show("20417");
+        QTest::mouseClick(Button("pbCallCenter"), Qt::LeftButton);
+        QTest::mouseClick(Button("btnCCRemark"), Qt::LeftButton);
+        auto* panel = Find<QWidget>("PanelKommentar");
+        ASSERT_TRUE(panel->isVisible()) << way.button;
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rueckruf morgen"));
+        QTest::mouseClick(Button(way.button), Qt::LeftButton);
+        EXPECT_FALSE(panel->isVisible()) << way.button;
+        ASSERT_EQ(Documents().size(), way.saves) << way.button;
+        if (way.saves)
+            EXPECT_TRUE(Documents().at(0).contains("<line id=\"1\" >Rueckruf morgen</line>")) << Documents().at(0).constData();
+        EXPECT_TRUE(Find<QPlainTextEdit>("MemoKommentar")->toPlainText().isEmpty()) << way.button;
+    }
+}
+
 TEST_F(CallcenterFrame, TypedQuotesReachTheWishButNoFieldThatTravelsUnescaped) {
     NewFrame();
     Show("20417");
