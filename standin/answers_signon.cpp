@@ -2,7 +2,17 @@
 // lists of the masks, one operator's address, and the certificate list of the web host with its pictures.
 #include "standin/default_answers.h"
 
+#include <QFile>
 #include <QString>
+
+// The certificate picture of the operators the list names: a plain sample page. Resources of a
+// static library are registered by hand, outside any namespace.
+static QByteArray CertificatePicture()
+{
+    Q_INIT_RESOURCE(standin_certificate);
+    QFile file(QStringLiteral(":/standin/certificate.jpg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 namespace standin {
 
@@ -107,21 +117,13 @@ QByteArray UserData(const QByteArray& usr)
            kTail;
 }
 
-// The certificate picture of the operators the list names: a small plain page.
-const QByteArray kCertificateJpeg = QByteArray::fromBase64(
-    "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAA0JCgsKCA0LCgsODg0PEyAVExISEyccHhcgLikxMC4pLSwzOko+MzZGNywtQFdBRkxO"
-    "UlNSMj5aYVpQYEpRUk//2wBDAQ4ODhMREyYVFSZPNS01T09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09P"
-    "T09PT09PT0//wAARCAAWABADASIAAhEBAxEB/8QAFgABAQEAAAAAAAAAAAAAAAAAAAUG/8QAIhAAAQIDCQAAAAAAAAAAAAAAABEV"
-    "AQMFExYhIjEyMzRS/8QAFQEBAQAAAAAAAAAAAAAAAAAAAgH/xAAYEQADAQEAAAAAAAAAAAAAAAAAERIhAf/aAAwDAQACEQMRAD8A"
-    "t1q9zrOaunls+LzBd2Oqii3udZLr081pxeYptx1Q1IDeJcJOtgAAGf/Z");
-
 std::optional<Reply> SignOnAnswer(const RecordedRequest& request)
 {
     if (request.method == "GET" && request.path == "/s_schein/list_files_jpg.php")
         return Reply::Plain("ALD.jpg,BRT.jpg,CVT.jpg");
     if (request.method == "GET" &&
         (request.path == "/s_schein/ALD.jpg" || request.path == "/s_schein/BRT.jpg" || request.path == "/s_schein/CVT.jpg"))
-        return Reply::Plain(kCertificateJpeg);
+        return Reply::Plain(CertificatePicture());
 
     const QByteArray xml = request.XmlDocument();
     if (RootAttribute(xml, "typ") != "info" || !HasElement(xml, "info"))
