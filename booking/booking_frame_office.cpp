@@ -7,6 +7,7 @@
 #include "booking/callcenter_rules.h"
 #include "booking/mask_editors.h"
 #include "booking/mask_style.h"
+#include "booking/mask_widgets.h"
 #include "booking/office_calls.h"
 #include "booking/zahlungsinfo_form.h"
 #include "platform/text_codec.h"
@@ -169,11 +170,7 @@ void TframQVD::pbStatusClick() {
         return;
     }
     dfStatus->setText(CancelledStatusText(FHost.Session().FBuchungsStatus.get()));
-    // A disabled button hands the focus to whatever follows it in the window, outside the mask.
-    const bool hadFocus = pbStatus->hasFocus();
-    pbStatus->setEnabled(false);
-    if (hadFocus)
-        FocusAktion();
+    SetEnabledKeepingFocus(pbStatus, false, dfAktion);
 }
 
 void TframQVD::UpdateButtons() {

@@ -119,6 +119,14 @@ void UseFocusColour(QWidget* field)
     field->installEventFilter(new TFocusColour(field));
 }
 
+void SetEnabledKeepingFocus(QWidget* control, bool enabled, QWidget* next)
+{
+    const bool handOver = !enabled && control->hasFocus();
+    control->setEnabled(enabled);
+    if (handOver && next->isEnabled() && next->isVisible())
+        next->setFocus(Qt::OtherFocusReason);
+}
+
 TFitButton::TFitButton(const QString& text, QWidget* parent, const QString& name) : QPushButton(text, parent)
 {
     if (!name.isEmpty())

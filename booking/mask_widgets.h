@@ -46,6 +46,10 @@ private:
 // Paints a field light yellow while it has the focus and gives it the window colour back after.
 void UseFocusColour(QWidget* field);
 
+// Enables or disables a control. One that loses the focus this way, such as a button that has
+// just been pressed, hands it to next rather than to whatever follows it in the window.
+void SetEnabledKeepingFocus(QWidget* control, bool enabled, QWidget* next);
+
 // A small button exactly as wide as its text needs in the font and skin in force, where the style
 // would make a button at least 80 pixels wide or a fixed width would cut its text.
 class TFitButton : public QPushButton {

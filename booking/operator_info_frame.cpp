@@ -5,6 +5,7 @@
 #include <QShortcut>
 #include <QStyle>
 
+#include "booking/mask_widgets.h"
 #include "platform/text_codec.h"
 #include "shell/wait_cursor.h"
 #include "ui/exception_guard.h"
@@ -64,8 +65,10 @@ void TframQVDVAInfo::ShowInfo(TQVDRequest* Request, const TVembaList* Operator, 
 
 void TframQVDVAInfo::ShowPage(const QString& Text) {
     const TPageButtons buttons = PageButtonsOf(OperatorValue(QStringLiteral("pgc")));
-    pbBack->setEnabled(buttons.Back);
-    pbForward->setEnabled(buttons.Forward);
+    // At the first or last page the button just pressed goes; the keyboard stays on the pages.
+    QWidget* stay = buttons.Back ? pbBack : buttons.Forward ? static_cast<QWidget*>(pbForward) : pbClose;
+    SetEnabledKeepingFocus(pbBack, buttons.Back, stay);
+    SetEnabledKeepingFocus(pbForward, buttons.Forward, stay);
     memInfo->clear();
     memInfo->setPlainText(HtmlDecode(Text));
 }

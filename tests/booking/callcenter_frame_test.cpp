@@ -380,6 +380,31 @@ TEST_F(CallcenterFrame, HistoryRowsCommentsAndAnEmptyAnswer) {
     EXPECT_FALSE(form.btnNext->isEnabled());
 }
 
+TEST_F(CallcenterFrame, TheKeyboardStaysOnThePageButtonsAtTheLastPage) {
+    NewFrame();
+    // In the main window the booking tabs' bar comes after the mask.
+    auto* tabBar = new QLineEdit(window.get());
+    window->layout()->addWidget(tabBar);
+    tabBar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Find<QComboBox>("cmbVA")->setEditText("SUN");
+    Edit("dfAktion")->setText("VI");
+    QTest::keyClick(Edit("dfAktion"), Qt::Key_Return);
+    TframQVDVAInfo* info = frame->InfoFrame();
+    ASSERT_TRUE(info->isVisible());
+    QTest::mouseClick(info->pbForward, Qt::LeftButton);
+    QTest::mouseClick(info->pbForward, Qt::LeftButton);
+    ASSERT_TRUE(info->memInfo->toPlainText().startsWith("Seite 3 von 3"));
+    ASSERT_FALSE(info->pbForward->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), info->pbBack);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(info->memInfo->toPlainText().startsWith("Seite 2 von 3")) << info->memInfo->toPlainText().toStdString();
+    QTest::mouseClick(info->pbBack, Qt::LeftButton);
+    ASSERT_FALSE(info->pbBack->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), info->pbForward);
+    EXPECT_TRUE(tabBar->text().isEmpty());
+}
+
 TEST_F(CallcenterFrame, OperatorInformationPagesForwardFromTheLastPagesValues) {
     NewFrame();
     Find<QComboBox>("cmbVA")->setEditText("SUN");
