@@ -72,7 +72,7 @@ TframBuchungen::TframBuchungen(QWidget* parent, THalvexHost& host) : TBookingsLi
     cmbTyp = new QComboBox(this);
     cmbTyp->setObjectName(QStringLiteral("cmbTyp"));
     cmbTyp->setMaxVisibleItems(24);
-    // Its entries come after the page is shown: as wide as the longest of them, once they are there,
+    // Their entries come after the page is shown: as wide as the longest of them, once they are there,
     // and never squeezed below that.
     for (QComboBox* box : {cmbFelder, cmbTyp}) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -66,7 +66,7 @@ void TframQVDVAInfo::ShowInfo(TQVDRequest* Request, const TVembaList* Operator, 
 void TframQVDVAInfo::ShowPage(const QString& Text) {
     const TPageButtons buttons = PageButtonsOf(OperatorValue(QStringLiteral("pgc")));
     // At the first or last page the button just pressed goes; the keyboard stays on the pages.
-    QWidget* stay = buttons.Back ? pbBack : buttons.Forward ? static_cast<QWidget*>(pbForward) : pbClose;
+    QPushButton* stay = buttons.Back ? pbBack : buttons.Forward ? pbForward : pbClose;
     SetEnabledKeepingFocus(pbBack, buttons.Back, stay);
     SetEnabledKeepingFocus(pbForward, buttons.Forward, stay);
     memInfo->clear();
