@@ -27,6 +27,7 @@ THalvexWebBrowser::THalvexWebBrowser(QWidget* owner) : QWidget(owner, Qt::Window
     wbInfo = new TWebPane(this);
     wbInfo->setObjectName(QStringLiteral("wbInfo"));
     layout->addWidget(wbInfo);
+    PrimeForWebViews(this);
     PlaceOnScreen();
     wbInfo->SetNewWindowHandler([owner] { return OpenPopupBrowser(owner); });
 }

@@ -81,6 +81,7 @@ TEST(WebPane, FirstPageKeepsTheWindowsNativeWindow)
     auto* layout = new QVBoxLayout(&window);
     auto* pane = new TWebPane(&window);
     layout->addWidget(pane);
+    PrimeForWebViews(&window);
     window.resize(600, 400);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
