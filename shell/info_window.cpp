@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -81,6 +82,16 @@ void TfrmInfo::closeEvent(QCloseEvent* event)
     // Closing hides: the window is used again.
     hide();
     event->ignore();
+}
+
+void TfrmInfo::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the window as a click into it does (the window has the focus once shown).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Guarded([this] { memInfoClick(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmInfo::showEvent(QShowEvent* event)

@@ -240,11 +240,11 @@ void TFLogIn::FormCreate() {
     // The same entries as the main window's skin box, with the stored skin chosen.
     if (FHost)
         SkinBox->addItems(FHost->SkinNames());
-    const int skin = GetSkin();
-    if (skin >= 0 && skin < SkinBox->count()) {
-        SkinBox->setCurrentIndex(skin);
+    // A stored number the box has no entry for stands for the built-in skin, as at the start:
+    // "Skin-Ordner..." is a choice to make, never a skin in force.
+    SelectStoredSkin(SkinBox, GetSkin());
+    if (SkinBox->currentIndex() > 0)
         SkinBoxCloseUp();
-    }
     update();
     QCoreApplication::processEvents();
 }

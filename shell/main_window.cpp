@@ -135,6 +135,7 @@ TfrmKVXMain::TfrmKVXMain(const QStringList& arguments, QWidget* parent)
     CreateTopPanel();
     sStatusBar1 = new TStatusBar(this, *this);
     setStatusBar(sStatusBar1);
+    PrimeForWebViews(this);
     // Key preview: every key typed into the main window passes FormKeyDown first.
     qApp->installEventFilter(this);
 }

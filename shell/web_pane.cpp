@@ -1,6 +1,7 @@
 #include "shell/web_pane.h"
 
 #include <QLabel>
+#include <QOpenGLWidget>
 #include <QVBoxLayout>
 
 #include "shell/web_view.h"
@@ -27,6 +28,20 @@ TWebPane::TWebPane(QWidget* parent) : QWidget(parent) {
 }
 
 TWebPane::~TWebPane() = default;
+
+void PrimeForWebViews(QWidget* window)
+{
+    // The engine's view draws through the graphics card; the first such child turns its window into
+    // one composed that way, which rebuilds the native window when it already shows: the window
+    // manager then maps a new window, forgets that it was maximised and stacks it over the windows
+    // placed in front of it. A hidden child of that kind, made before the window shows, gives the
+    // window that form from its start.
+    if (!WebEngineExpected())
+        return;
+    auto* primer = new QOpenGLWidget(window);
+    primer->setObjectName(QStringLiteral("glPrimer"));
+    primer->hide();
+}
 
 void TWebPane::Post(const QUrl& url, const QByteArray& formData) {
     Load(url, formData);

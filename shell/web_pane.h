@@ -54,3 +54,8 @@ private:
     TWebView* FView = nullptr;
     std::function<TWebPane*()> FNewWindow;
 };
+
+// Makes window (before it is first shown) composed the way the engine's views draw, so that its first
+// page does not rebuild its native window. Costs a graphics context when the window shows: for the
+// main window and the pop-up browser, not for the login dialog, which must appear at once.
+void PrimeForWebViews(QWidget* window);

@@ -1,6 +1,7 @@
 #include "shell/web_view.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPluginLoader>
 
 namespace {
@@ -26,14 +27,27 @@ bool WebEngineMissing()
     return g_tried && !g_engine;
 }
 
+namespace {
+
+QString PluginPath()
+{
+    return g_pluginPath.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + kWebEnginePluginName
+                                  : g_pluginPath;
+}
+
+}  // namespace
+
+bool WebEngineExpected()
+{
+    return g_tried ? g_engine != nullptr : QFileInfo(PluginPath()).isFile();
+}
+
 IHalvexWebEngine* WebEngine()
 {
     if (g_tried)
         return g_engine;
     g_tried = true;
-    const QString path = g_pluginPath.isEmpty()
-                             ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + kWebEnginePluginName
-                             : g_pluginPath;
+    const QString path = PluginPath();
     // The loader stays loaded for the rest of the run: the views live in its code.
     auto* loader = new QPluginLoader(path, QCoreApplication::instance());
     if (QObject* instance = loader->instance())

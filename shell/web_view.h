@@ -51,5 +51,7 @@ IHalvexWebEngine* WebEngine();
 bool WebEngineLoaded();
 // True once loading the engine was tried and failed.
 bool WebEngineMissing();
+// Whether a view will have the engine: the plugin is loaded, or not tried yet and its file is there.
+bool WebEngineExpected();
 // The plugin file to load (tests); the default is kWebEnginePluginName beside the program.
 void SetWebEnginePluginPath(const QString& path);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include <deque>
 
@@ -113,8 +114,11 @@ void MessageBox::ShowSystem(const QString& caption, const QString& text, Kind ic
 
 QWidget* MessageBox::OwnerFor(QWidget* parent) {
     QWidget* owner = parent ? parent : QApplication::activeWindow();
-    // A hidden owner (the main window before it shows) would place the box at its stale place.
-    if (owner && !owner->isVisible())
+    // An owner that is not on the screen would place the box at its stale place: a hidden one, or
+    // one being shown whose window the window system has not mapped yet (the sign-on runs while
+    // the main window is shown, before it appears).
+    const QWindow* window = owner ? owner->window()->windowHandle() : nullptr;
+    if (owner && (!owner->isVisible() || !window || !window->isExposed()))
         owner = nullptr;
     return owner;
 }

@@ -100,4 +100,25 @@ TEST_F(InfoWindow, DoNotShowAgainIsKeptPerUser)
     EXPECT_FALSE(IniFile(ProgramIniPath()).SectionExists(section));
 }
 
+// Escape in the window closes it as a click does, from the memo and from the tick, and the
+// introduction's choice is kept as on every close.
+TEST_F(InfoWindow, EscapeClosesLikeAClick)
+{
+    for (const char* focused : {"memInfo", "chNichtanzeigen"}) {
+        SCOPED_TRACE(focused);
+        TfrmInfo window;
+        window.ShowInfo(nullptr, true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* tick = Control<QCheckBox>(&window, "chNichtanzeigen");
+        QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(8, tick->height() / 2));
+        ASSERT_TRUE(tick->isChecked());
+        QWidget* target = window.findChild<QWidget*>(QString::fromLatin1(focused));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(IsFHMInfoHidden());
+        SetFHMInfoHidden(false);
+    }
+}
+
 }  // namespace

@@ -135,8 +135,11 @@ TEST(LogModeProgram, LogWindowInFrontInsideTheScreenAndTheProgramEndsWithTheMain
     ASSERT_TRUE(dir.isValid());
     const QDir d(dir.path());
     const QString program = CopyProgramAgainst(
-        dir.path(), service, "[Adressen]\r\nNewsletter=http://" + service.HostPort().toLatin1() + "/newsletter/\r\n");
+        dir.path(), service, "[Adressen]\r\nNewsletter=http://" + service.HostPort().toLatin1() + "/newsletter/\r\n[Hotelinfo]\r\nHost=" +
+                         service.HostPort().toLatin1() + "\r\n");
     ASSERT_FALSE(program.isEmpty());
+    // With the browser engine beside it, as installed: its pages start with the main window.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HALVEX_BINARY_DIR "/halvex_webengine.so"), d.filePath(QStringLiteral("halvex_webengine.so"))));
 
     QProcess client;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "platform/ini_file.h"
 #include "ui/message_box.h"
@@ -295,6 +296,31 @@ TEST_F(LoginDialog, ClosingTheSwitchDialogWithYesEndsBothWindows) {
         EXPECT_FALSE(window->isVisible());
     }
     ReleaseLoginSwitchDialog();
+}
+
+// The switch dialog opened with the main window's button shows the skin that is in force, also when
+// the stored number has no entry in the box (a first start stores none).
+TEST_F(LoginDialog, SwitchDialogShowsTheSkinInForce) {
+    const struct {
+        int stored;
+        QString shown;
+    } cases[] = {{99, QStringLiteral("LongHorn (internal)")}, {1, QStringLiteral("Kein Skin")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        IniFile(ProgramIniPath()).WriteInteger("GUI", "Skin", c.stored);
+        auto window = StartWindow({"-LoadFromStarter", "username=erster", "passwort=pw1"});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(window->FInitialized);
+        EXPECT_EQ(Control<QComboBox>(window.get(), "SkinBox")->currentText().toStdString(), c.shown.toStdString());
+
+        QTest::mouseClick(Control<QToolButton>(window.get(), "MainLogOffBtn"), Qt::LeftButton);
+        TFLogIn* dialog = LoginSwitchDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(Control<QComboBox>(dialog, "SkinBox")->currentText().toStdString(), c.shown.toStdString());
+        EXPECT_EQ(Control<QComboBox>(window.get(), "SkinBox")->currentText().toStdString(), c.shown.toStdString());
+        ReleaseLoginSwitchDialog();
+    }
 }
 
 TEST_F(LoginDialog, RestoringTheMinimisedDialogKeepsWhatWasTyped) {

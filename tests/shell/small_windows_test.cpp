@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "platform/version_block.h"
@@ -79,7 +80,13 @@ TEST(PopupBrowser, OwnWindowFreedWhenClosed)
     QWidget* window = pane->window();
     EXPECT_EQ(window->objectName(), "HalvexWebBrowser");
     EXPECT_EQ(window->windowTitle(), "HalvexPelora - Desktop Edition");
-    EXPECT_EQ(window->size(), QSize(870, 959));
+    // 870 x 959 with its frame where the screen has room for it; on a smaller screen (the test's
+    // is 800 x 600) no larger than the screen, so that its title bar stays on it.
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().y() << " " << window->frameGeometry().height();
+    EXPECT_EQ(window->frameGeometry().size(), QSize(std::min(870, area.width()), std::min(959, area.height())));
+    EXPECT_EQ(PopupBrowserFrame(QRect(0, 0, 1920, 1080)), QRect(525, 60, 870, 959));
+    EXPECT_EQ(PopupBrowserFrame(QRect(0, 24, 1280, 776)), QRect(205, 24, 870, 776));
     EXPECT_EQ(pane->objectName(), "wbInfo");
     EXPECT_TRUE(window->isVisible());
     window->close();

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "shell/web_pane.h"
 #include "shell/web_view.h"
@@ -63,6 +64,36 @@ TEST(WebPane, EngineOnlyForAShownPageAndARealPost)
     TWebView* target = pane->View()->NewWindow();
     EXPECT_NE(target, nullptr);
     EXPECT_EQ(target, other.View());
+}
+
+// The first page a pane shows starts the engine's view, which draws through the graphics card. The
+// window it lies in keeps its native window: one rebuilt would be mapped anew by the window
+// manager, no longer maximised, over the windows standing in front of it.
+TEST(WebPane, FirstPageKeepsTheWindowsNativeWindow)
+{
+    if (!UseBuiltWebEngine())
+        GTEST_SKIP() << "needs a display (xvfb-run)";
+    standin::Server server;
+    ASSERT_TRUE(server.Start(0));
+    server.SetDefaultAnswers(true);
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* pane = new TWebPane(&window);
+    layout->addWidget(pane);
+    PrimeForWebViews(&window);
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const WId shown = window.winId();
+
+    QSignalSpy loads(pane, &TWebPane::LoadFinished);
+    pane->Navigate(QUrl(server.BaseUrl() + "katalog/"));
+    ASSERT_TRUE(loads.wait(60000));
+    ASSERT_NE(pane->View(), nullptr);
+    QTest::qWait(200);
+    EXPECT_EQ(window.winId(), shown);
+    EXPECT_TRUE(window.isVisible());
 }
 
 }  // namespace

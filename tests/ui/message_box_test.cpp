@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 #include "platform/errors.h"
@@ -61,7 +62,21 @@ TEST_F(MessageBoxTest, BoxesBeforeAnyWindowShowsHaveNoOwnerAndAreCentredOnTheScr
     EXPECT_EQ(MessageBox::OwnerFor(&hidden), nullptr);
     QWidget shown;
     shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
     EXPECT_EQ(MessageBox::OwnerFor(&shown), &shown);
+
+    // A window that asks while it is being shown is not on the screen yet.
+    class AsksWhenShown : public QWidget {
+    public:
+        QWidget* owner = this;
+    protected:
+        void showEvent(QShowEvent* event) override {
+            QWidget::showEvent(event);
+            owner = MessageBox::OwnerFor(this);
+        }
+    } showing;
+    showing.show();
+    EXPECT_EQ(showing.owner, nullptr);
 }
 
 TEST_F(MessageBoxTest, AnOkBoxUsesUpOneQueuedAnswer) {
