@@ -110,7 +110,9 @@ void TframKVX::ShowPanelsForPage()
     }
     if (split && !panInfo->isVisible()) {
         panInfo->show();
-        split->setSizes({std::max(0, total - kInfoWidth), kInfoWidth});
+        // A frame set up on a tab that is not shown yet has no width of its own: the result pages
+        // keep at least what they need, or the splitter would collapse them for good.
+        split->setSizes({std::max(pcData->minimumSizeHint().width(), total - kInfoWidth), kInfoWidth});
     }
     panBasisSuche->show();
     panStdAbflug->show();
