@@ -206,6 +206,10 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
     (new QVBoxLayout(tsAutoreisen))->addWidget(framKVXAutoReisen);
     for (QWidget* page : {tsPauschal, tsFerienhotels, tsAutoreisen})
         page->layout()->setContentsMargins(2, 2, 2, 2);
+    // Hotel-only and car-holiday dates name no airport: the two airport columns stay untitled.
+    for (TframKVXData* data : {framKVXFerienHotels, framKVXAutoReisen})
+        for (int c : {2, 3})
+            data->grdDetails->SetCells(c, 0, QString());
 
     pcData->addTab(tsPauschal, QStringLiteral("Pauschal"));
     pcData->addTab(tsFlexduo, QStringLiteral("NEU!  Flug-Hotel-Mix"));

@@ -231,6 +231,12 @@ TEST_F(SearchFrame, HotelOnlyAndCarHolidayPages)
     EXPECT_EQ(Attribute(docs[1], "search", "typ"), "cartravel");
     EXPECT_EQ(Attribute(docs[1], "search", "sub"), "catalog");
     EXPECT_EQ(Attribute(docs[1], "destination", "dsi"), "");
+
+    // Only the package dates name their airport above its columns.
+    EXPECT_EQ(frame->framKVXPauschal->grdDetails->Cells(3, 0), QStringLiteral("Flughafen"));
+    for (TframKVXData* page : {frame->framKVXFerienHotels, frame->framKVXAutoReisen})
+        for (int c : {2, 3})
+            EXPECT_EQ(page->grdDetails->Cells(c, 0), QString()) << page->objectName().toStdString() << " " << c;
 }
 
 TEST_F(SearchFrame, NoOffersNamesTheTravelType)
