@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QLabel>
 #include <QTest>
 
 #include "search/hotel_rating_window.h"
@@ -41,9 +42,10 @@ TEST_F(RatingUnderThePointer, OpensBesideThePointerAndClosesWhenThePointerMovesO
 {
     Search();
     THotelGrid* grid = frame->framKVXPauschal->grdMain;
+    // The hotel with the highest figures: its values take the most room beside the captions.
     int rated = 0;
-    for (int r = 1; r < grid->RowCount() && !rated; ++r)
-        if (grid->item(r - 1, 9) && !grid->item(r - 1, 9)->icon().isNull())
+    for (int r = 1; r < grid->RowCount(); ++r)
+        if (grid->RatingAt(r) && (!rated || grid->RatingAt(r)->Htl > grid->RatingAt(rated)->Htl))
             rated = r;
     ASSERT_GT(rated, 0);
 
@@ -66,6 +68,10 @@ TEST_F(RatingUnderThePointer, OpensBesideThePointerAndClosesWhenThePointerMovesO
         const QRect popup = FHotelbewertung->frameGeometry();
         EXPECT_EQ(popup.left() + popup.width() + 20, pointer.x()) << "to the left of the pointer";
         EXPECT_EQ(popup.top() + popup.height() / 2, pointer.y());
+        EXPECT_NE(FHotelbewertung->LbAnz->text(), QStringLiteral("0"));
+        for (const QLabel* label : FHotelbewertung->findChildren<QLabel*>())
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << "cut: " << label->text().toStdString();
 
         // Onto the pop-up: it goes.
         QCursor::setPos(popup.center());
