@@ -233,7 +233,8 @@ void TframKVX::dfMaxChange(QLineEdit* Sender)
 int TframKVX::ShowKalender(QLineEdit* Edit, QDate& Date)
 {
     auto* form = new TfrmKalender(Edit);
-    form->move(Edit->mapToGlobal(QPoint(-2, Edit->height() - 2)));
+    // The window's frame, title bar included, stands below the field, which stays in sight.
+    form->PlaceFrameAt(Edit->mapToGlobal(QPoint(-2, Edit->height() - 2)));
     form->Date = Date;
     const int result = form->exec();
     if (result == 1)
