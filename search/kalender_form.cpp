@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QTableView>
 #include <QTextCharFormat>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -72,7 +71,6 @@ void TfrmKalender::showEvent(QShowEvent* event)
         pcKalender->setSelectedDate(Date);
     QDialog::showEvent(event);
     pcKalender->setFocus();
-    QTimer::singleShot(0, this, &TfrmKalender::KeepFrameCorner);
 }
 
 void TfrmKalender::PlaceFrameAt(const QPoint& corner)
@@ -86,6 +84,14 @@ void TfrmKalender::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
     KeepFrameCorner();
+}
+
+void TfrmKalender::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Activated, the window has its frame.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        KeepFrameCorner();
 }
 
 void TfrmKalender::KeepFrameCorner()
