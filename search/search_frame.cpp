@@ -783,6 +783,12 @@ void TframKVX::ClearResults()
     grdFlexduoHotel->ClearNonFixed();
     grdFlexduoHotelDetails->ClearNonFixed();
     memCharterInfo->clear();
+    // The paging panels show no results either, as on a new tab: a button left on would page
+    // through a search that is gone.
+    for (TNavigationPanel* panel : {framKVXPauschal->panNavigation, framKVXFerienHotels->panNavigation,
+                                    framKVXAutoReisen->panNavigation, panCharterNav, FlexduoNavigationPanel,
+                                    FlexduoNavigationRueckPanel, FlexduoHotelNavigationPanel})
+        panel->Update(TNavigationView{});
 }
 
 void TframKVX::ClearAuswahl()

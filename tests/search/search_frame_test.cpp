@@ -275,6 +275,16 @@ TEST_F(SearchFrame, LeerenAndThePartyFields)
     EXPECT_EQ(frame->framKVXPauschal->grdMain->HotelAt(1), nullptr);
     EXPECT_TRUE(Hotelbewertungen().empty());
     EXPECT_EQ(frame->framKVXPauschal->grdMain->SortColumn(), -1);
+    // Nothing is left to page through: the paging buttons send no request for the search gone.
+    TNavigationPanel* nav = frame->framKVXPauschal->panNavigation;
+    EXPECT_EQ(nav->Caption(), QString());
+    server.ClearRequests();
+    for (QPushButton* button : {nav->pbFirst, nav->pbBack, nav->pbForward, nav->pbLast}) {
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_EQ(Requests(), 0);
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
 
     // Leaving the adults field.
     struct Case { const char* typed; const char* left; int boxes; };
