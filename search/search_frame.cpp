@@ -813,6 +813,9 @@ void TframKVX::pbLeerenClick()
     grdFlexduoRegion->ClearSortMark();
     grdFlexduoHotel->ClearSortMark();
     Flexduo->ClearSummary();
+    // The new search objects are out of any price comparison.
+    for (TframKVXData* frame : {framKVXPauschal, framKVXFerienHotels, framKVXAutoReisen})
+        frame->pbPreisvergleich->setText(QStringLiteral("Preisvergleich"));
 }
 
 void TframKVX::cmbVAExit(QWidget* field)
