@@ -105,6 +105,12 @@ TFHotelbewertung::TFHotelbewertung()
 
 void TFHotelbewertung::showEvent(QShowEvent* event)
 {
+    FitToTexts();
+    QWidget::showEvent(event);
+}
+
+void TFHotelbewertung::FitToTexts()
+{
     // The skin in force may draw larger than the plain look: the pop-up grows to what its texts need.
     for (QWidget* part : findChildren<QWidget*>())
         part->ensurePolished();
@@ -115,7 +121,6 @@ void TFHotelbewertung::showEvent(QShowEvent* event)
     grid->setContentsMargins(margins);
     setFixedSize(QSize(203, 150).expandedTo(sizeHint()));
     MainCloseBtn->setGeometry(width() - button.width() - 2, 2, button.width(), button.height());
-    QWidget::showEvent(event);
 }
 
 std::array<QLabel*, 9> TFHotelbewertung::ValueLabels() const

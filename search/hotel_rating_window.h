@@ -19,6 +19,9 @@ public:
     void ShowBewertung(int Gid);
     // Fills the figures of a rating record and redraws.
     void ShowBewertung(const THotelbewertungsRec& Rating);
+    // Takes the size the texts need under the skin in force; placing the pop-up beside the pointer
+    // needs it before the pop-up is shown.
+    void FitToTexts();
 
     QLabel* LbAnz = nullptr;
     QLabel* LbGes = nullptr;

@@ -162,9 +162,12 @@ void HotelGridMouseMove(THotelGrid* grid, const QPoint& pos)
     const QPoint mouse = QCursor::pos();
     auto* popup = new TFHotelbewertung();
     FHotelbewertung = popup;
+    // Filled and sized before it is placed: the figures need their room beside the captions, and a
+    // pop-up that grew over the pointer would close itself at once.
+    popup->ShowBewertung(*rating);
+    popup->FitToTexts();
     popup->move(mouse.x() - 20 - popup->width(), mouse.y() - popup->height() / 2);
     popup->show();
-    popup->ShowBewertung(*rating);
 }
 
 void THotelHover::WatchGrid(THotelGrid* grid)

@@ -73,6 +73,38 @@ void TfrmKalender::showEvent(QShowEvent* event)
     pcKalender->setFocus();
 }
 
+void TfrmKalender::PlaceFrameAt(const QPoint& corner)
+{
+    FFrameCorner = corner;
+    FCornerMoves = 0;
+    move(corner);
+}
+
+void TfrmKalender::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    KeepFrameCorner();
+}
+
+void TfrmKalender::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Activated, the window has its frame.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        KeepFrameCorner();
+}
+
+void TfrmKalender::KeepFrameCorner()
+{
+    // A window shown for the first time is placed by its inner corner, before the window manager
+    // has told the size of its frame: once the frame is known, the window moves to stand by its
+    // outer corner. A few tries at most, so that a window manager with its own idea never loops.
+    if (!FFrameCorner || !isVisible() || frameGeometry().topLeft() == *FFrameCorner || FCornerMoves >= 3)
+        return;
+    ++FCornerMoves;
+    move(*FFrameCorner);
+}
+
 void TfrmKalender::DayChosen(const QDate& day)
 {
     Date = day;

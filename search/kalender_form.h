@@ -3,6 +3,9 @@
 // that day (result 1); Escape closes it without one (result 2).
 #include <QDate>
 #include <QDialog>
+#include <QPoint>
+
+#include <optional>
 
 class QCalendarWidget;
 
@@ -10,6 +13,8 @@ class TfrmKalender : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmKalender(QWidget* owner = nullptr);
+    // Places the window's outer corner, title bar included, at a point of the screen.
+    void PlaceFrameAt(const QPoint& corner);
 
     // The chosen date; a null date is none.
     QDate Date;
@@ -17,6 +22,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -24,4 +31,8 @@ protected:
 private:
     void DayChosen(const QDate& day);
     void FitToCalendar();
+    void KeepFrameCorner();
+
+    std::optional<QPoint> FFrameCorner;
+    int FCornerMoves = 0;
 };

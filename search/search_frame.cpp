@@ -206,6 +206,10 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
     (new QVBoxLayout(tsAutoreisen))->addWidget(framKVXAutoReisen);
     for (QWidget* page : {tsPauschal, tsFerienhotels, tsAutoreisen})
         page->layout()->setContentsMargins(2, 2, 2, 2);
+    // Hotel-only and car-holiday dates name no airport: the two airport columns stay untitled.
+    for (TframKVXData* data : {framKVXFerienHotels, framKVXAutoReisen})
+        for (int c : {2, 3})
+            data->grdDetails->SetCells(c, 0, QString());
 
     pcData->addTab(tsPauschal, QStringLiteral("Pauschal"));
     pcData->addTab(tsFlexduo, QStringLiteral("NEU!  Flug-Hotel-Mix"));
@@ -779,6 +783,12 @@ void TframKVX::ClearResults()
     grdFlexduoHotel->ClearNonFixed();
     grdFlexduoHotelDetails->ClearNonFixed();
     memCharterInfo->clear();
+    // The paging panels show no results either, as on a new tab: a button left on would page
+    // through a search that is gone.
+    for (TNavigationPanel* panel : {framKVXPauschal->panNavigation, framKVXFerienHotels->panNavigation,
+                                    framKVXAutoReisen->panNavigation, panCharterNav, FlexduoNavigationPanel,
+                                    FlexduoNavigationRueckPanel, FlexduoHotelNavigationPanel})
+        panel->Update(TNavigationView{});
 }
 
 void TframKVX::ClearAuswahl()
@@ -803,6 +813,9 @@ void TframKVX::pbLeerenClick()
     grdFlexduoRegion->ClearSortMark();
     grdFlexduoHotel->ClearSortMark();
     Flexduo->ClearSummary();
+    // The new search objects are out of any price comparison.
+    for (TframKVXData* frame : {framKVXPauschal, framKVXFerienHotels, framKVXAutoReisen})
+        frame->pbPreisvergleich->setText(QStringLiteral("Preisvergleich"));
 }
 
 void TframKVX::cmbVAExit(QWidget* field)

@@ -110,7 +110,9 @@ void TframKVX::ShowPanelsForPage()
     }
     if (split && !panInfo->isVisible()) {
         panInfo->show();
-        split->setSizes({std::max(0, total - kInfoWidth), kInfoWidth});
+        // A frame set up on a tab that is not shown yet has no width of its own: the result pages
+        // keep at least what they need, or the splitter would collapse them for good.
+        split->setSizes({std::max(pcData->minimumSizeHint().width(), total - kInfoWidth), kInfoWidth});
     }
     panBasisSuche->show();
     panStdAbflug->show();
@@ -231,7 +233,8 @@ void TframKVX::dfMaxChange(QLineEdit* Sender)
 int TframKVX::ShowKalender(QLineEdit* Edit, QDate& Date)
 {
     auto* form = new TfrmKalender(Edit);
-    form->move(Edit->mapToGlobal(QPoint(-2, Edit->height() - 2)));
+    // The window's frame, title bar included, stands below the field, which stays in sight.
+    form->PlaceFrameAt(Edit->mapToGlobal(QPoint(-2, Edit->height() - 2)));
     form->Date = Date;
     const int result = form->exec();
     if (result == 1)

@@ -377,4 +377,16 @@ TEST_F(PriceCheckFrame, PriceComparisonAndBack)
     }
 }
 
+TEST_F(PriceCheckFrame, LeerenEndsThePriceComparisonAndItsButtonSaysSo)
+{
+    Search();
+    QPushButton* button = frame->framKVXPauschal->pbPreisvergleich;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(button->text(), QStringLiteral("<< Zurück"));
+
+    QTest::mouseClick(frame->pbLeeren, Qt::LeftButton);
+    EXPECT_FALSE(frame->SuchePauschal()->Preisvergleich);
+    EXPECT_EQ(button->text(), QStringLiteral("Preisvergleich"));
+}
+
 }  // namespace

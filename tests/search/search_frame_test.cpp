@@ -231,6 +231,12 @@ TEST_F(SearchFrame, HotelOnlyAndCarHolidayPages)
     EXPECT_EQ(Attribute(docs[1], "search", "typ"), "cartravel");
     EXPECT_EQ(Attribute(docs[1], "search", "sub"), "catalog");
     EXPECT_EQ(Attribute(docs[1], "destination", "dsi"), "");
+
+    // Only the package dates name their airport above its columns.
+    EXPECT_EQ(frame->framKVXPauschal->grdDetails->Cells(3, 0), QStringLiteral("Flughafen"));
+    for (TframKVXData* page : {frame->framKVXFerienHotels, frame->framKVXAutoReisen})
+        for (int c : {2, 3})
+            EXPECT_EQ(page->grdDetails->Cells(c, 0), QString()) << page->objectName().toStdString() << " " << c;
 }
 
 TEST_F(SearchFrame, NoOffersNamesTheTravelType)
@@ -269,6 +275,16 @@ TEST_F(SearchFrame, LeerenAndThePartyFields)
     EXPECT_EQ(frame->framKVXPauschal->grdMain->HotelAt(1), nullptr);
     EXPECT_TRUE(Hotelbewertungen().empty());
     EXPECT_EQ(frame->framKVXPauschal->grdMain->SortColumn(), -1);
+    // Nothing is left to page through: the paging buttons send no request for the search gone.
+    TNavigationPanel* nav = frame->framKVXPauschal->panNavigation;
+    EXPECT_EQ(nav->Caption(), QString());
+    server.ClearRequests();
+    for (QPushButton* button : {nav->pbFirst, nav->pbBack, nav->pbForward, nav->pbLast}) {
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_EQ(Requests(), 0);
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
 
     // Leaving the adults field.
     struct Case { const char* typed; const char* left; int boxes; };

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QToolButton>
 
@@ -212,6 +213,33 @@ TEST_F(SearchWindows, TheRowOfResultTabsStaysPut)
             EXPECT_EQ(place, *first) << page->objectName().toStdString();
         }
     }
+}
+
+// ---- A second search tab ----
+
+TEST_F(SearchWindows, ATabOpenedBehindTheActiveOneShowsItsResultPages)
+{
+    // As the main window adds a search tab: the frame is set up on a page that is not shown yet.
+    QTabWidget tabs;
+    tabs.resize(1280, 680);
+    tabs.addTab(new QWidget, QStringLiteral("unbenannt"));
+    auto* sheet = new QWidget;
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabs.addTab(sheet, QStringLiteral("unbenannt"));
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    auto* second = new TframKVX(sheet, host);
+    layout->addWidget(second);
+    second->Init();
+    second->Autostart_Suche->stop();
+
+    QTabBar* bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QTest::qWait(1);
+    ASSERT_TRUE(second->pcData->isVisible());
+    EXPECT_GT(second->pcData->width(), second->width() / 2);
+    EXPECT_EQ(second->panInfo->width(), 215);
 }
 
 // ---- The date picker ----

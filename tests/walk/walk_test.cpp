@@ -221,6 +221,10 @@ QWidget* MainWindowPages(Walk& t, QSize size)
                 t.findings << QStringLiteral("no search frame on the search tab");
                 continue;
             }
+            // The first search of a new tab goes back to "Pauschal" when it starts: the walk waits
+            // for it, as a tab clicked meanwhile would be left again.
+            for (int wait = 0; frame->Autostart_Suche->isActive() && wait < 100; ++wait)
+                QTest::qWait(50);
             for (int k = 0; k < frame->pcData->count(); ++k) {
                 QWidget* type = frame->pcData->widget(k);
                 if (!frame->pcData->isTabVisible(k))
