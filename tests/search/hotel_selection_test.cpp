@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +120,19 @@ TEST_F(HotelSelection, TripsOnceDateGridAndInformationPage)
     EXPECT_EQ(TripRequests(server), 2);
     EXPECT_EQ(dates->Object<TVembaTrip>(0, 1), first->SubItems->ItemAs<TVembaTrip>(0));
     EXPECT_FALSE(SelectionBusy);
+
+    // A new page shows the dates and the page of the hotel it selects, not those of the page left.
+    for (QPushButton* button : {frame->framKVXPauschal->panNavigation->pbForward,
+                                frame->framKVXPauschal->panNavigation->pbFirst}) {
+        SCOPED_TRACE(button->text().toStdString());
+        QTest::mouseClick(button, Qt::LeftButton);
+        TVembaList* shown = hotels->HotelAt(1);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(hotels->Row(), 1);
+        ASSERT_NE(shown->SubItems, nullptr);
+        EXPECT_EQ(dates->Object<TVembaTrip>(0, 1), shown->SubItems->ItemAs<TVembaTrip>(0));
+        EXPECT_EQ(QUrlQuery(pane->Url()).queryItemValue("htc"), shown->GetValue("htc"));
+    }
 }
 
 TEST_F(HotelSelection, NewWindowsOfTheInformationPageOpenInPopups)

@@ -82,24 +82,27 @@ TEST_F(SearchFrame, PackageHotelsFillAndPageWithTheCache)
     for (int r = 2; r < grid->RowCount(); ++r)
         EXPECT_LE(grid->Cells(10, r - 1).toInt(), grid->Cells(10, r).toInt());
 
+    // Each page asks for itself once, and then for the trips of its first hotel, which it selects.
+    const auto document = [this](int i) { return server.Requests().at(size_t(i)).XmlDocument(); };
     server.ClearRequests();
     QTest::mouseClick(nav->pbForward, Qt::LeftButton);
-    ASSERT_EQ(Requests(), 1);
-    EXPECT_EQ(Attribute(LastDocument(), "navigation", "tsc"), QByteArray::number(page + 1));
+    ASSERT_EQ(Requests(), 2);
+    EXPECT_EQ(Attribute(document(0), "navigation", "tsc"), QByteArray::number(page + 1));
+    EXPECT_EQ(Attribute(document(1), "navigation", "thc"), "20");
     EXPECT_EQ(nav->Caption(), QStringLiteral("%1 bis %2 von 250 (von insgesamt 297)").arg(page + 1).arg(2 * page));
     const QString secondPageFirst = grid->Cells(1, 1);
 
     QTest::mouseClick(nav->pbFirst, Qt::LeftButton);
-    EXPECT_EQ(Requests(), 1) << "page 1 comes from the cache";
+    EXPECT_EQ(Requests(), 2) << "page 1 and its first hotel's trips come from the cache";
     QTest::mouseClick(nav->pbForward, Qt::LeftButton);
-    EXPECT_EQ(Requests(), 1);
+    EXPECT_EQ(Requests(), 2);
     EXPECT_EQ(grid->Cells(1, 1), secondPageFirst);
 
     QTest::mouseClick(nav->pbLast, Qt::LeftButton);
-    ASSERT_EQ(Requests(), 2);
+    ASSERT_EQ(Requests(), 4);
     const int last = ((250 - 1) / page) * page + 1;
-    EXPECT_EQ(Attribute(LastDocument(), "navigation", "tsc"), QByteArray::number(last));
-    EXPECT_EQ(Attribute(LastDocument(), "navigation", "tmc"), QByteArray::number(251 - last));
+    EXPECT_EQ(Attribute(document(2), "navigation", "tsc"), QByteArray::number(last));
+    EXPECT_EQ(Attribute(document(2), "navigation", "tmc"), QByteArray::number(251 - last));
     EXPECT_EQ(grid->Cells(0, grid->RowCount() - 1), kLimitRowText);
     EXPECT_EQ(grid->HotelAt(grid->RowCount() - 1), nullptr);
     EXPECT_FALSE(nav->pbForward->isEnabled());
