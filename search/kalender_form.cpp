@@ -101,6 +101,9 @@ void TfrmKalender::KeepFrameCorner()
     // outer corner. A few tries at most, so that a window manager with its own idea never loops.
     if (!FFrameCorner || !isVisible() || frameGeometry().topLeft() == *FFrameCorner || FCornerMoves >= 3)
         return;
+    // No frame known yet: a move now changes nothing and would only use up a try.
+    if (frameGeometry() == geometry())
+        return;
     ++FCornerMoves;
     move(*FFrameCorner);
 }

@@ -56,8 +56,11 @@ TEST_F(DatePickerPlace, StandsBelowItsFieldAndLeavesItInSight)
             auto* form = qobject_cast<TfrmKalender*>(QApplication::activeModalWidget());
             if (!form)
                 return;
-            // The window manager's frame arrives after the window.
+            // The window manager's frame arrives after the window, later on a loaded machine.
+            const QPoint corner = field->mapToGlobal(QPoint(-2, field->height() - 2));
             QTest::qWait(300);
+            for (int i = 0; i < 100 && form->frameGeometry().topLeft() != corner; ++i)
+                QTest::qWait(20);
         SkinManager().SkinDirectory = QStringLiteral(HALVEX_BINARY_DIR "/Skins");
         ASSERT_TRUE(SkinManager().TrySetSkin(kBuiltInSkinName));
         // The mask is laid out anew under the skin.
