@@ -36,6 +36,9 @@ void SetFocusColour(QWidget* field, bool focused)
     }
     QPalette p = field->palette();
     p.setColor(QPalette::Base, kFocusColour);
+    // A list that takes no typing is drawn as a button.
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && !combo->isEditable())
+        p.setColor(QPalette::Button, kFocusColour);
     field->setPalette(p);
 }
 

@@ -50,16 +50,9 @@ TEST_F(RatingUnderThePointer, OpensBesideThePointerAndClosesWhenThePointerMovesO
     ASSERT_GT(rated, 0);
 
     // The skins draw the pop-up larger than the plain look.
-    QStringList skins = ListSkins(QStringLiteral(HALVEX_BINARY_DIR "/Skins"));
-    skins.prepend(kNoSkinEntry);
-    for (const QString& skin : skins) {
+    for (const QString& skin : EverySkinAndNone()) {
         SCOPED_TRACE(skin.toStdString());
-        if (skin == kNoSkinEntry) {
-            SkinManager().SwitchOff();
-        } else {
-            SkinManager().SkinDirectory = QStringLiteral(HALVEX_BINARY_DIR "/Skins");
-            ASSERT_TRUE(SkinManager().TrySetSkin(skin));
-        }
+        ASSERT_TRUE(PutSkinInForce(skin));
         MoveTo(grid, rated, 4);
         ASSERT_TRUE(FHotelbewertung.isNull());
         const QPoint pointer = MoveTo(grid, rated, 9);

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "ui/message_box.h"
+#include "shell/skin_manager.h"
+#include "shell/skins.h"
 #include "search/search_frame.h"
 #include "standin/default_answers.h"
 #include "xmlclient/hotel_ratings.h"
@@ -106,4 +108,21 @@ void ClickHeader(QHeaderView* header, int section)
 {
     const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+QStringList EverySkinAndNone()
+{
+    QStringList skins = ListSkins(QStringLiteral(HALVEX_BINARY_DIR "/Skins"));
+    skins.prepend(kNoSkinEntry);
+    return skins;
+}
+
+bool PutSkinInForce(const QString& skin)
+{
+    if (skin == kNoSkinEntry) {
+        SkinManager().SwitchOff();
+        return true;
+    }
+    SkinManager().SkinDirectory = QStringLiteral(HALVEX_BINARY_DIR "/Skins");
+    return SkinManager().TrySetSkin(skin);
 }

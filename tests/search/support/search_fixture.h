@@ -80,3 +80,8 @@ void ClickHeader(QHeaderView* header, int section);
 
 // Value of attribute name of the first <element ...> in xml; empty when absent.
 QByteArray Attribute(const QByteArray& xml, const QByteArray& element, const QByteArray& name);
+
+// "Kein Skin" first, then every shipped skin, by the names the skin box shows.
+QStringList EverySkinAndNone();
+// Puts skin (a name of EverySkinAndNone) in force; false when it cannot be had.
+bool PutSkinInForce(const QString& skin);
