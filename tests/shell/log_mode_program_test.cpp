@@ -180,15 +180,22 @@ TEST(LogModeProgram, LogWindowInFrontInsideTheScreenAndTheProgramEndsWithTheMain
         << log.x() << "," << log.y() << " " << log.width() << "x" << log.height();
 
     // Alt+F4 on the main window, then "Ja" on the question whether to end the program.
-    RunTool(display.Name, QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainId});
-    RunTool(display.Name, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+    // The key goes to the window the manager holds active: on a loaded machine the activation can
+    // lag, so the key waits for it and is sent again when no question came.
     QString question;
-    QDeadlineTimer asked(20000);
-    while (!asked.hasExpired() && question.isEmpty()) {
-        for (const QString& id : display.Stacking())
-            if (id != mainId && id != logId && display.Title(id) == mainTitle)
-                question = id;
-        QThread::msleep(200);
+    for (int attempt = 0; attempt < 3 && question.isEmpty(); ++attempt) {
+        RunTool(display.Name, QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainId});
+        QDeadlineTimer active(5000);
+        while (!active.hasExpired() && !display.Root(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(mainId))
+            QThread::msleep(100);
+        RunTool(display.Name, QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+        QDeadlineTimer asked(15000);
+        while (!asked.hasExpired() && question.isEmpty()) {
+            for (const QString& id : display.Stacking())
+                if (id != mainId && id != logId && display.Title(id) == mainTitle)
+                    question = id;
+            QThread::msleep(200);
+        }
     }
     ASSERT_FALSE(question.isEmpty()) << "no question after Alt+F4";
     // On a loaded machine the key can arrive before the question has the focus: press again until the
