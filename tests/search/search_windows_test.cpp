@@ -57,21 +57,8 @@ void ApplySkin(const QString& skin)
     ASSERT_TRUE(SkinManager().TrySetSkin(skin)) << skin.toStdString();
 }
 
-class SearchWindows : public SearchFrameEnvironment {
+class SearchWindows : public ShownSearchWindow {
 protected:
-    void SetUp() override
-    {
-        SearchEnvironment::SetUp();
-        frame = ShownFrame(host, QSize(1280, 680));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    }
-    void TearDown() override
-    {
-        ReleaseHotelbewertung();
-        SkinManager().SwitchOff();
-        SearchFrameEnvironment::TearDown();
-    }
-
     void ClickTab(QWidget* page) { ::ClickTab(*frame, page); }
     // The region request of the requests since the last ClearRequests; empty when none was sent.
     QByteArray RegionRequest() const

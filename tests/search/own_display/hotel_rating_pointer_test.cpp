@@ -14,20 +14,8 @@
 
 namespace {
 
-class RatingUnderThePointer : public SearchFrameEnvironment {
+class RatingUnderThePointer : public ShownSearchWindow {
 protected:
-    void SetUp() override
-    {
-        SearchEnvironment::SetUp();
-        frame = ShownFrame(host, QSize(1280, 680));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    }
-    void TearDown() override
-    {
-        ReleaseHotelbewertung();
-        SkinManager().SwitchOff();
-        SearchFrameEnvironment::TearDown();
-    }
     // Moves the pointer to the centre of a hotel cell and lets the window system report it.
     QPoint MoveTo(THotelGrid* grid, int row, int col)
     {

@@ -9,6 +9,7 @@
 #include "ui/message_box.h"
 #include "shell/skin_manager.h"
 #include "shell/skins.h"
+#include "search/hotel_rating_window.h"
 #include "search/search_frame.h"
 #include "standin/default_answers.h"
 #include "xmlclient/hotel_ratings.h"
@@ -89,6 +90,20 @@ void SearchFrameEnvironment::TearDown()
 {
     frame.reset();
     SearchEnvironment::TearDown();
+}
+
+void ShownSearchWindow::SetUp()
+{
+    SearchEnvironment::SetUp();
+    frame = ShownFrame(host, QSize(1280, 680));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+}
+
+void ShownSearchWindow::TearDown()
+{
+    ReleaseHotelbewertung();
+    SkinManager().SwitchOff();
+    SearchFrameEnvironment::TearDown();
 }
 
 void SearchFrameEnvironment::Search()

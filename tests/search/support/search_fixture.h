@@ -72,6 +72,14 @@ protected:
     std::unique_ptr<TframKVX> frame;
 };
 
+// A frame shown at 1280 x 680 on a real display, as the clerk's window has it; the skin is switched
+// off and the rating pop-up released afterwards.
+class ShownSearchWindow : public SearchFrameEnvironment {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 class QHeaderView;
 // A click on the tab of a result page, where the user clicks it.
 void ClickTab(TframKVX& frame, QWidget* page);
