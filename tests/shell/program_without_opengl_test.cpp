@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "standin/standin_server.h"
 #include "support/shell_fixture.h"
@@ -65,28 +62,18 @@ TEST_P(ProgramWithoutOpenGL, ShowsTheHotelPageAndStaysUp)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QDir d(dir.path());
     const QString program =
         CopyProgramAgainst(dir.path(), service, "[Hotelinfo]\r\nHost=" + service.HostPort().toLatin1() + "\r\n");
     ASSERT_FALSE(program.isEmpty());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(HALVEX_BINARY_DIR "/halvex_webengine.so"), d.filePath(QStringLiteral("halvex_webengine.so"))));
+    ASSERT_TRUE(CopyWebEngineBeside(dir.path()));
 
     QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(display.platform));
+    QProcessEnvironment env = ProgramEnvironment(dir.path(), QString::fromLatin1(display.platform));
     // The display this test runs on has GLX; the program is told to use neither GLX nor EGL.
     env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
     if (!display.xDisplay)
         env.remove(QStringLiteral("DISPLAY"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), d.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), d.filePath(QStringLiteral("config")));
-    if (geteuid() == 0)
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    client.setProcessEnvironment(env);
-    client.setWorkingDirectory(dir.path());
-    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client.start(program, {QStringLiteral("-LoadFromStarter"), QStringLiteral("test"), QStringLiteral("username=agentur1"),
-                           QStringLiteral("passwort=geheim"), QStringLiteral("expedient=EX1")});
+    StartFromStarter(client, program, env);
     ASSERT_TRUE(client.waitForStarted(10000));
 
     // Signed on, the first search shows its hotels and the first one's information page is asked for.
