@@ -19,33 +19,53 @@ function(halvex_folder_library name)
 endfunction()
 
 # Every <name>_test.cpp in a test folder becomes its own test program, so one broken file
-# never keeps the others from running. OWN_DISPLAY: each test runs on the X platform, on a display
-# of its own with a window manager (scripts/own-display), as popups, focus and skins need.
+# never keeps the others from running. OWN_DISPLAY: every test program of the folder runs on a
+# display of its own (see halvex_discover_tests); OWN_DISPLAY_TESTS: only the programs named
+# (<name> without "_test") do, the others stay on the offscreen platform.
 function(halvex_folder_tests folder)
-  cmake_parse_arguments(ARG "OWN_DISPLAY" "" "DEPS" ${ARGN})
-  set(_platform offscreen)
-  if(ARG_OWN_DISPLAY)
-    set(_platform xcb)
-  endif()
+  cmake_parse_arguments(ARG "OWN_DISPLAY" "" "DEPS;OWN_DISPLAY_TESTS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  set(_found)
   foreach(_t IN LISTS _tests)
     get_filename_component(_base ${_t} NAME_WE)
     string(REGEX REPLACE "_test$" "" _base ${_base})
+    list(APPEND _found ${_base})
     set(_exe test_${folder}_${_base})
     add_executable(${_exe} ${_t} ${_support})
     target_link_libraries(${_exe} PRIVATE ${ARG_DEPS} halvex_testsupport GTest::gtest GTest::gmock)
     target_compile_definitions(${_exe} PRIVATE
       HALVEX_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
       HALVEX_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    if(ARG_OWN_DISPLAY)
-      set_target_properties(${_exe} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)
+    if(ARG_OWN_DISPLAY OR _base IN_LIST ARG_OWN_DISPLAY_TESTS)
+      halvex_discover_tests(${_exe} OWN_DISPLAY)
+    else()
+      halvex_discover_tests(${_exe})
     endif()
-    gtest_discover_tests(${_exe}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${_platform};LC_ALL=C.UTF-8" LABELS ${_platform}
-      DISCOVERY_TIMEOUT 60)
   endforeach()
+  # A name that matches no file would leave its program without a display unnoticed.
+  foreach(_name IN LISTS ARG_OWN_DISPLAY_TESTS)
+    if(NOT _name IN_LIST _found)
+      message(FATAL_ERROR "halvex_folder_tests(${folder}): no ${_name}_test.cpp for OWN_DISPLAY_TESTS")
+    endif()
+  endforeach()
+endfunction()
+
+# Makes the tests of a test program known to CTest, on the offscreen platform. OWN_DISPLAY: each
+# test runs on the X platform instead, on a display of its own with a window manager
+# (scripts/own-display), as popups, focus, skins and the browser engine need; so a test run
+# without any display of its own (ctest typed in the build folder) runs them as every other run does.
+function(halvex_discover_tests exe)
+  cmake_parse_arguments(ARG "OWN_DISPLAY" "" "" ${ARGN})
+  set(_platform offscreen)
+  if(ARG_OWN_DISPLAY)
+    set(_platform xcb)
+    set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)
+  endif()
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${_platform};LC_ALL=C.UTF-8" LABELS ${_platform}
+    DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Gives a program its version block: a fixed-size ELF section ".halvex_version" holding INI text,

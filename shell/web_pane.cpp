@@ -1,9 +1,11 @@
 #include "shell/web_pane.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QOpenGLWidget>
 #include <QVBoxLayout>
 
+#include "shell/opengl_probe.h"
 #include "shell/web_view.h"
 #include "ui/exception_guard.h"
 
@@ -12,6 +14,13 @@ namespace {
 bool IsBlank(const QUrl& url)
 {
     return url.isEmpty() || url.toString() == u"about:blank";
+}
+
+// Whether a window here can be composed through OpenGL: the display must make contexts, and the
+// offscreen platform composes no window that way even where the display beside it makes them.
+bool WindowsComposeThroughOpenGL()
+{
+    return QGuiApplication::platformName() != u"offscreen" && OpenGLContextCanBeMade();
 }
 
 }  // namespace
@@ -35,8 +44,9 @@ void PrimeForWebViews(QWidget* window)
     // one composed that way, which rebuilds the native window when it already shows: the window
     // manager then maps a new window, forgets that it was maximised and stacks it over the windows
     // placed in front of it. A hidden child of that kind, made before the window shows, gives the
-    // window that form from its start.
-    if (!WebEngineExpected())
+    // window that form from its start. Where no context can be made, a window of that kind cannot
+    // be drawn at all: it stays plain, and the engine draws its views in software.
+    if (!WebEngineExpected() || !WindowsComposeThroughOpenGL())
         return;
     auto* primer = new QOpenGLWidget(window);
     primer->setObjectName(QStringLiteral("glPrimer"));

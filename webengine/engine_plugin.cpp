@@ -2,6 +2,8 @@
 // they ask for, never pass a certificate error, and open new windows only for http and https.
 #include <QCoreApplication>
 #include <QObject>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEngineCertificateError>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineHttpRequest>
@@ -11,6 +13,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "shell/opengl_probe.h"
 #include "shell/web_view.h"
 
 // The engine's own set-up of the OpenGL context its views share. A program that links the engine
@@ -91,6 +94,10 @@ public:
     TWebView* NewView(QWidget* parent) override
     {
         static const bool ready = [] {
+            // The views are Qt Quick scenes, drawn through OpenGL unless told otherwise; on a display
+            // that makes no context they would draw nothing and take their window down with them.
+            if (!OpenGLContextCanBeMade())
+                QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
             QtWebEngineCore::initialize();
             return true;
         }();

@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <unistd.h>
 
 #include "standin/standin_server.h"
 #include "support/shell_fixture.h"
@@ -133,28 +130,17 @@ TEST(LogModeProgram, LogWindowInFrontInsideTheScreenAndTheProgramEndsWithTheMain
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QDir d(dir.path());
     const QString program = CopyProgramAgainst(
         dir.path(), service, "[Adressen]\r\nNewsletter=http://" + service.HostPort().toLatin1() + "/newsletter/\r\n[Hotelinfo]\r\nHost=" +
                          service.HostPort().toLatin1() + "\r\n");
     ASSERT_FALSE(program.isEmpty());
     // With the browser engine beside it, as installed: its pages start with the main window.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(HALVEX_BINARY_DIR "/halvex_webengine.so"), d.filePath(QStringLiteral("halvex_webengine.so"))));
+    ASSERT_TRUE(CopyWebEngineBeside(dir.path()));
 
     QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment env = ProgramEnvironment(dir.path(), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), display.Name);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), d.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), d.filePath(QStringLiteral("config")));
-    if (geteuid() == 0)
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    client.setProcessEnvironment(env);
-    client.setWorkingDirectory(dir.path());
-    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client.start(program, {QStringLiteral("-LoadFromStarter"), QStringLiteral("test"), QStringLiteral("log"),
-                           QStringLiteral("username=agentur1"), QStringLiteral("passwort=geheim"),
-                           QStringLiteral("expedient=EX1")});
+    StartFromStarter(client, program, env, {QStringLiteral("log")});
     ASSERT_TRUE(client.waitForStarted(10000));
 
     // Signed on: the main window is maximised beside the log window.

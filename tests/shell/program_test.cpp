@@ -32,15 +32,7 @@ TEST(Program, SignsOnFromTheCommandLineAndLoadsTheCodeLists) {
     ASSERT_FALSE(program.isEmpty());
 
     QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), d.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), d.filePath(QStringLiteral("config")));
-    client.setProcessEnvironment(env);
-    client.setWorkingDirectory(dir.path());
-    client.start(program, {QStringLiteral("-LoadFromStarter"), QStringLiteral("test"),
-                           QStringLiteral("username=agentur1"), QStringLiteral("passwort=geheim"),
-                           QStringLiteral("expedient=EX1")});
+    StartFromStarter(client, program, ProgramEnvironment(dir.path(), QStringLiteral("offscreen")));
     ASSERT_TRUE(client.waitForStarted(10000));
 
     // The sign-on is done once the operator list has been asked for and the certificate list fetched.

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
+#include <unistd.h>
 
 #include "platform/ini_file.h"
 #include "ui/message_box.h"
@@ -210,4 +212,29 @@ QString CopyProgramAgainst(const QString& folder, const standin::Server& service
     ini.write("[Server]\r\nvemba=" + host + "\r\n[Sicherungsscheine]\r\nHost=" + host +
               "\r\n[Options]\r\nzipped=1\r\n" + extraIni);
     return program;
+}
+
+bool CopyWebEngineBeside(const QString& folder) {
+    return QFile::copy(QStringLiteral(HALVEX_BINARY_DIR "/halvex_webengine.so"), QDir(folder).filePath(QStringLiteral("halvex_webengine.so")));
+}
+
+QProcessEnvironment ProgramEnvironment(const QString& folder, const QString& platform) {
+    const QDir d(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), d.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), d.filePath(QStringLiteral("config")));
+    if (geteuid() == 0)
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    return env;
+}
+
+void StartFromStarter(QProcess& client, const QString& program, const QProcessEnvironment& env,
+                      const QStringList& switches) {
+    client.setProcessEnvironment(env);
+    client.setWorkingDirectory(QFileInfo(program).path());
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.start(program, QStringList{QStringLiteral("-LoadFromStarter"), QStringLiteral("test")} + switches +
+                              QStringList{QStringLiteral("username=agentur1"), QStringLiteral("passwort=geheim"),
+                                          QStringLiteral("expedient=EX1")});
 }

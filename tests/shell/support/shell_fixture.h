@@ -3,6 +3,7 @@
 // and an environment with its own settings file, data folder and a stand-in service.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -107,6 +108,15 @@ TVembaCharterEntry FirstFlight(const THalvexHeader& header);
 // Copies the built client into folder beside a halvex.ini that points every host at service, followed
 // by extraIni; the path of the copied program.
 QString CopyProgramAgainst(const QString& folder, const standin::Server& service, const QByteArray& extraIni = {});
+// Copies the build's browser engine plugin into folder, beside the copied program, as installed.
+bool CopyWebEngineBeside(const QString& folder);
+// The environment of the program copied into folder, on platform: data and settings folders of its
+// own inside folder, and the engine's sandbox off when the test runs as root.
+QProcessEnvironment ProgramEnvironment(const QString& folder, const QString& platform);
+// Starts program in its folder as the starter does for the stand-in's user: "-LoadFromStarter test",
+// switches, the credentials. The program's error output goes to the test's.
+void StartFromStarter(QProcess& client, const QString& program, const QProcessEnvironment& env,
+                      const QStringList& switches = {});
 
 // Runs action on the first modal window that wanted accepts, as soon as it shows (from a timer, while
 // the window's own loop runs). Gives up after a few seconds.
