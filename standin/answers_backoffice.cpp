@@ -49,102 +49,46 @@ QString Value(const QString& xml, const char* element, const char* name) {
     return tag.mid(from, tag.indexOf(QLatin1Char('"'), from) - from);
 }
 
-// Filter values arrive escaped the way the client escapes free texts.
-QString Unescaped(QString text) {
-    return text.replace(QLatin1String("%26"), QLatin1String("&"))
-        .replace(QLatin1String("%2B"), QLatin1String("+"))
-        .replace(QLatin1String("%22"), QLatin1String("\""))
-        .replace(QLatin1String("%27"), QLatin1String("'"))
-        .replace(QLatin1String("%5C"), QLatin1String("\\"));
-}
+QString Surname(const StoredBooking& b) { return ValueOf(b.customer, QStringLiteral("sur")); }
 
-struct Booking {
-    QString bkc, sts, toc, rem, sur, typ, zhc, anm, ast, arm, ind, chd;
-    int persons = 2;
-    int price = 0;
-    QDate start;
-};
-
-// The two bookings of the mask catalogue first, then the agency's older ones.
-const std::vector<Booking>& Bookings() {
-    static const std::vector<Booking> list = [] {
-        std::vector<Booking> l;
-        const QDate today = QDate::currentDate();
-        l.push_back({"20417", "B", "SUN", "QVDD", QStringLiteral("Müller"), "PAUSCHAL", "PMI", "MAYER", "1",
-                     QStringLiteral("Rückruf erbeten"), "20240312101500", "20240313084500", 2, 1298, today.addDays(45)});
-        l.push_back({"20388", "A", "MAR", "REF-88", "Schmidt", "NURHOTEL", "PMI", "", "255", "Zahlung offen",
-                     "20240301093000", "", 1, 489, today.addDays(20)});
-        const QStringList names = {"Becker", "Wagner", "Hoffmann", "Koch", "Richter", "Klein", "Wolf", "Neumann"};
-        const QStringList states = {"B", "A", "S", "O"};
-        const QStringList tocs = {"SUN", "MAR", "ITS", "TJR"};
-        const QStringList goals = {"PMI", "AYT", "HRG", "LPA", "FUE"};
-        for (int i = 0; i < 58; ++i) {
-            Booking b;
-            b.bkc = QString::number(30001 + i);
-            b.sts = states.at(i % states.size());
-            b.toc = tocs.at(i % tocs.size());
-            b.rem = QStringLiteral("QVDD");
-            b.sur = names.at(i % names.size());
-            b.typ = i % 3 ? QStringLiteral("PAUSCHAL") : QStringLiteral("NURHOTEL");
-            b.zhc = goals.at(i % goals.size());
-            b.ast = QString::number(i % 7 == 6 ? 255 : i % 6);
-            b.ind = QDate(2024, 1, 1).addDays(i * 3).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("091500");
-            b.chd = i % 4 ? QString() : QStringLiteral("2024061");   // a stamp that is none shows empty
-            b.persons = 1 + i % 4;
-            b.price = 400 + 37 * i;
-            b.start = today.addDays(10 + i);
-            l.push_back(b);
-        }
-        return l;
-    }();
-    return list;
-}
-
-const Booking* Find(const QString& bkc) {
-    for (const Booking& b : Bookings())
-        if (b.bkc == bkc)
-            return &b;
-    return nullptr;
-}
-
-QString BookingItem(const Booking& b) {
+QString BookingItem(const StoredBooking& b) {
     QString s = Tag("transaction")("bkc", b.bkc)("sts", b.sts)("rem", b.rem)("psn", QString::number(b.persons))(
                     "toc", b.toc)("ttp", QStringLiteral("%1,00").arg(b.price))("prc", QString())("bst", "B1")(
                     "ind", b.ind)("chd", b.chd)
                     .Open();
     s += Tag("marketing")("typ", b.typ)("vnd", b.start.toString(QStringLiteral("dd.MM.yyyy")))("zhc", b.zhc).Close();
-    s += Tag("customer")("sur", b.sur).Close();
+    s += Tag("customer")("sur", Surname(b)).Close();
     s += Tag("attachment")("anm", b.anm)("ast", b.ast)("arm", b.arm).Open() + QStringLiteral("</attachment>\r\n");
     return s + QStringLiteral("</transaction>\r\n");
 }
 
 // The list with the selection's filters, its sort and the navigation window.
-QString BookingsList(const QString& xml) {
+QString BookingsList(StoredBookings& bookings, const QString& xml) {
     const QString bkc = Value(xml, "backoffice", "bkc");
-    const QString sur = Unescaped(Value(xml, "customer", "sur"));
-    const QString all = Unescaped(Value(xml, "selection", "sal"));
+    const QString sur = UrlUnescaped(Value(xml, "customer", "sur"));
+    const QString all = UrlUnescaped(Value(xml, "selection", "sal"));
     const QString sts = Value(xml, "selection", "sts");
-    const QString toc = Unescaped(Value(xml, "selection", "toc"));
-    std::vector<const Booking*> hits;
-    for (const Booking& b : Bookings()) {
+    const QString toc = UrlUnescaped(Value(xml, "selection", "toc"));
+    std::vector<const StoredBooking*> hits;
+    for (const StoredBooking& b : bookings.All()) {
         if (!bkc.isEmpty() && b.bkc != bkc)
             continue;
-        if (!sur.isEmpty() && !b.sur.startsWith(sur, Qt::CaseInsensitive))
+        if (!sur.isEmpty() && !Surname(b).startsWith(sur, Qt::CaseInsensitive))
             continue;
         if (!sts.isEmpty() && b.sts != sts)
             continue;
         if (!toc.isEmpty() && b.toc.compare(toc, Qt::CaseInsensitive) != 0)
             continue;
-        if (!all.isEmpty() && !QStringList{b.bkc, b.sur, b.toc, b.zhc, b.rem, b.arm}.join(QLatin1Char(' ')).contains(
+        if (!all.isEmpty() && !QStringList{b.bkc, Surname(b), b.toc, b.zhc, b.rem, b.arm}.join(QLatin1Char(' ')).contains(
                                   all, Qt::CaseInsensitive))
             continue;
         hits.push_back(&b);
     }
     const QString qst = Value(xml, "selection", "qst");
     const bool down = Value(xml, "selection", "qdr") == QLatin1String("down");
-    auto key = [&](const Booking* b) -> QString {
+    auto key = [&](const StoredBooking* b) -> QString {
         if (qst == QLatin1String("sur"))
-            return b->sur;
+            return Surname(*b);
         if (qst == QLatin1String("ttp"))
             return QString::number(b->price).rightJustified(8, QLatin1Char('0'));
         if (qst == QLatin1String("toc"))
@@ -155,7 +99,9 @@ QString BookingsList(const QString& xml) {
     };
     if (!qst.isEmpty())
         std::stable_sort(hits.begin(), hits.end(),
-                         [&](const Booking* a, const Booking* b) { return down ? key(b) < key(a) : key(a) < key(b); });
+                         [&](const StoredBooking* a, const StoredBooking* b) {
+                             return down ? key(b) < key(a) : key(a) < key(b);
+                         });
     const int tsc = std::max(1, Value(xml, "navigation", "tsc").toInt());
     const int tmc = std::max(1, Value(xml, "navigation", "tmc").toInt());
     QString s = kHead + Tag("backoffice")("typ", Value(xml, "backoffice", "typ"))("rcc", QString::number(hits.size())).Open();
@@ -165,9 +111,9 @@ QString BookingsList(const QString& xml) {
 }
 
 // The payment the back office holds: by bank account, or by card for the registration.
-QString PaymentDetail(const QString& xml) {
+QString PaymentDetail(StoredBookings& bookings, const QString& xml) {
     const QString bkc = Value(xml, "backoffice", "bkc");
-    const Booking* b = Find(bkc);
+    const StoredBooking* b = bookings.Find(bkc);
     QString s = kHead + Tag("backoffice")("btc", "1")("rcc", "1").Open();
     s += Tag("transaction")("id", "1")("bkc", bkc).Open();
     const QString total = b ? QStringLiteral("%1,00").arg(b->price) : QStringLiteral("0,00");
@@ -177,7 +123,7 @@ QString PaymentDetail(const QString& xml) {
         payment("typ", "VISA")("num", "4111111111111111")("vld", "12/27")("blz", QString())("bkn", QString());
     else
         payment("typ", "bank")("num", "1234567890")("blz", "20050550")("bkn", "Hamburger Sparkasse")("vld", QString());
-    payment("nme", b ? b->sur : QString())("ink", "Agenturinkasso")("cur", "EUR")("ptt", total)("pdp", "100,00")(
+    payment("nme", b ? Surname(*b) : QString())("ink", "Agenturinkasso")("cur", "EUR")("ptt", total)("pdp", "100,00")(
         "pdu", total);
     s += payment.Close();
     s += QStringLiteral("</transaction>\r\n</backoffice>\r\n");
@@ -185,9 +131,9 @@ QString PaymentDetail(const QString& xml) {
 }
 
 // Whether the booking can be taken into the back-office table; a refusal says why.
-QString Status(const QString& xml) {
+QString Status(StoredBookings& bookings, const QString& xml) {
     const QString bkc = Value(xml, "backoffice", "bkc");
-    const Booking* b = Find(bkc);
+    const StoredBooking* b = bookings.Find(bkc);
     const bool takeable = b && b->sts == QLatin1String("B");
     QString s = kHead + Tag("backoffice")("btc", takeable ? "1" : "2").Open();
     if (!takeable) {
@@ -210,9 +156,9 @@ QString Add(const QString& xml) {
 }
 
 // 45 entries for the first booking, three for the second, none for others; tsc and tmc page them.
-QString History(const QString& xml) {
+QString History(StoredBookings& bookings, const QString& xml) {
     const QString bkc = Value(xml, "backoffice", "bkc");
-    const int total = bkc == QLatin1String("20417") ? 45 : (Find(bkc) ? 3 : 0);
+    const int total = bkc == QLatin1String("20417") ? 45 : (bookings.Find(bkc) ? 3 : 0);
     const int tsc = std::max(1, Value(xml, "navigation", "tsc").toInt());
     const int tmc = std::max(1, Value(xml, "navigation", "tmc").toInt());
     const QStringList agents = {"MAYER", "SCHULZ", "KAISER"};
@@ -255,25 +201,7 @@ QString InfoPage(const QString& xml, int page) {
     return s + QStringLiteral("</admin>\r\n") + kTail;
 }
 
-// The mask of one of the agency's older bookings, opened from the list.
-QString OlderBookingMask(const Booking& b, const QString& typ) {
-    QString s = kHead + Tag("admin")("typ", typ)("bkc", b.bkc)("rtc", "1")("sts", b.sts)("ind", b.ind)("rem", b.rem).Open();
-    s += Tag("result")("txt", QStringLiteral("Vorgang %1 geladen").arg(b.bkc))("ttp", QStringLiteral("%1,00").arg(b.price))
-             .Close();
-    s += Tag("operator")("typ", QString())("act", QString())("knd", "P")("toc", b.toc)("psn", QString::number(b.persons))(
-             "pgc", QString())("mfz", QString())("agt", "4711")("prc", QString())("pr2", QString())("clt", QString())(
-             "exp", QString())("mst", QString())("bst", "B1")
-             .Close();
-    s += Tag("customer")("sur", b.sur)("pre", QString())("str", QString())("zip", QString())("cty", QString())(
-             "add", QString())("tel", QString())("tlf", QString())("rmk", QString())("csn", QString())
-             .Close();
-    s += Tag("attachment")("cny", "de")("eml", QString())("fax", QString())("mob", QString())("csn", QString())(
-             "ast", b.ast)("arm", b.arm)("anm", b.anm)("ink", b.sts == QLatin1String("A") ? "0" : "1")
-             .Open();
-    return s + QStringLiteral("</attachment>\r\n") + kTail;
-}
-
-std::optional<Reply> BackofficeAnswer(const RecordedRequest& request) {
+std::optional<Reply> BackofficeAnswer(StoredBookings& bookings, const RecordedRequest& request) {
     const QByteArray document = request.XmlDocument();
     const QByteArray root = RootAttribute(document, "typ");
     const QString xml = QString::fromLatin1(document);
@@ -281,24 +209,19 @@ std::optional<Reply> BackofficeAnswer(const RecordedRequest& request) {
         const QString typ = Value(xml, "backoffice", "typ");
         const QString subtyp = Value(xml, "backoffice", "subtyp");
         if (HasElement(document, "selection"))
-            return AnswerAsAsked(document, BookingsList(xml).toLatin1());
+            return AnswerAsAsked(document, BookingsList(bookings, xml).toLatin1());
         // The frame's detail question carries its call-centre fragment.
         if (typ == QLatin1String("detail") && HasElement(document, "callcenter"))
-            return AnswerAsAsked(document, PaymentDetail(xml).toLatin1());
+            return AnswerAsAsked(document, PaymentDetail(bookings, xml).toLatin1());
         if (typ == QLatin1String("backoffice") && subtyp == QLatin1String("status"))
-            return AnswerAsAsked(document, Status(xml).toLatin1());
+            return AnswerAsAsked(document, Status(bookings, xml).toLatin1());
         if (typ == QLatin1String("backoffice") && subtyp == QLatin1String("add"))
             return AnswerAsAsked(document, Add(xml).toLatin1());
         if (typ == QLatin1String("callcenter") && subtyp == QLatin1String("list"))
-            return AnswerAsAsked(document, History(xml).toLatin1());
+            return AnswerAsAsked(document, History(bookings, xml).toLatin1());
         return std::nullopt;
     }
     const QString adminTyp = Value(xml, "admin", "typ");
-    if (root == "admin" && adminTyp != QLatin1String("through") && Value(xml, "admin", "opt") == QLatin1String("attachment")) {
-        const Booking* b = Find(Value(xml, "admin", "bkc"));
-        if (b && b->bkc.startsWith(QLatin1Char('3')))
-            return AnswerAsAsked(document, OlderBookingMask(*b, adminTyp).toLatin1());
-    }
     if (root == "admin" && adminTyp == QLatin1String("through")) {
         // "VI" asks for the operator information; the page buttons send pgc "+" or "-".
         const QString pgc = Value(xml, "operator", "pgc");
@@ -317,6 +240,8 @@ std::optional<Reply> BackofficeAnswer(const RecordedRequest& request) {
 
 }  // namespace
 
-void RegisterBackofficeAnswers(AnswerRegistry& registry) { registry.Add(BackofficeAnswer); }
+void RegisterBackofficeAnswers(AnswerRegistry& registry, std::shared_ptr<StoredBookings> bookings) {
+    registry.Add([bookings](const RecordedRequest& request) { return BackofficeAnswer(*bookings, request); });
+}
 
 }  // namespace standin

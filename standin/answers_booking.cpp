@@ -6,11 +6,14 @@
 #include "standin/default_answers.h"
 
 #include <QDate>
-#include <QString>
+#include <QDateTime>
 #include <QPair>
+#include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 namespace standin {
 
@@ -111,90 +114,130 @@ QString Day(const QDate& d)
     return d.toString(QStringLiteral("ddMMyy"));
 }
 
-// A stored booking of the demo agency.
-struct StoredBooking {
-    const char* bkc;
-    const char* sts;
-    const char* toc;
-    const char* rem;
-    const char* sur;
-    const char* pre;
-    const char* str;
-    const char* zip;
-    const char* cty;
-    const char* csn;
-    const char* eml;
-    const char* cod;
-    const char* opt;
-    int persons;
-    int ppc;
-    int startInDays;
-    const char* ind;
-    const char* chd;
-    const char* note;
-};
-
-const StoredBooking kBookings[] = {
-    {"20417", "B", "SUN", "QVDD", "Müller", "Anna", "Hafenstraße 12", "20457", "Hamburg", "K1001", "anna@example.org",
-     "PMI10001", "DZM", 2, 649, 45, "20240312101500", "20240313084500", "Rückruf erbeten"},
-    {"20388", "A", "MAR", "REF-88", "Schmidt", "Otto", "Ringstraße 3", "50667", "Köln", "K2002", "otto@example.org",
-     "PMI10002", "DZ", 1, 489, 20, "20240301093000", "", "Zahlung offen"},
-};
-
-const StoredBooking* FindBooking(const QString& bkc)
+QString Stamp(const QDateTime& t)
 {
-    for (const StoredBooking& b : kBookings)
-        if (bkc == QString::fromUtf8(b.bkc))
-            return &b;
-    return nullptr;
+    return t.toString(QStringLiteral("yyyyMMddhhmmss"));
+}
+
+Reply ToReply(const QByteArray& document, const QString& answer)
+{
+    return AnswerAsAsked(document, ToWire(answer));
+}
+
+// The same line from attributes kept in their order.
+QString ElementLine(const char* tag, const Attributes& attrs, const char* end = " />")
+{
+    QList<QPair<const char*, QString>> pairs;
+    std::vector<QByteArray> names;
+    names.reserve(attrs.size());
+    for (const auto& a : attrs)
+        names.push_back(a.first.toLatin1());
+    for (size_t i = 0; i < attrs.size(); ++i)
+        pairs.append({names[i].constData(), attrs[i].second});
+    return Line(tag, pairs, end);
+}
+
+// The attributes of a request's start tag, in their order, values as sent.
+Attributes TagAttributes(const QString& tag, std::initializer_list<const char*> names)
+{
+    Attributes attrs;
+    for (const char* n : names)
+        attrs.emplace_back(QLatin1String(n), TagAttr(tag, n));
+    return attrs;
+}
+
+std::vector<Attributes> ElementsOf(const QString& xml, const char* element, std::initializer_list<const char*> names)
+{
+    std::vector<Attributes> out;
+    for (const QString& tag : Tags(xml, QLatin1String(element)))
+        out.push_back(TagAttributes(tag, names));
+    return out;
+}
+
+// The text of the request's comment element; none when it has no comment.
+std::optional<QString> CommentOf(const QString& xml)
+{
+    const qsizetype from = xml.indexOf(QLatin1String("<comment>"));
+    const qsizetype to = xml.indexOf(QLatin1String("</comment>"), from);
+    if (from < 0 || to < 0)
+        return std::nullopt;
+    return xml.mid(from + 9, to - from - 9);
+}
+
+QString CommentLine(const QString& text)
+{
+    // One line, as the client reads a comment only from one.
+    QString flat = text;
+    flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QStringLiteral("<comment>%1</comment>\r\n").arg(Esc(flat));
+}
+
+// How the price check's availability shows as the state of a service.
+QString ServiceState(int rtc)
+{
+    switch (rtc) {
+    case 0: return {};
+    case 1:
+    case 2:
+    case 11: return QStringLiteral("OK");
+    case 9: return QStringLiteral("RQ");
+    default: return QStringLiteral("XX");
+    }
+}
+
+// A stored booking's price per traveller.
+int PerPerson(const StoredBooking& b)
+{
+    return b.price / qMax(1, b.persons);
+}
+
+// The service that carries the price: the hotel, or the first service when there is none.
+bool CarriesPrice(const std::vector<Attributes>& services, size_t i)
+{
+    for (size_t k = 0; k < services.size(); ++k)
+        if (ValueOf(services[k], QStringLiteral("typ")) == QLatin1String("H"))
+            return k == i;
+    return i == 0;
 }
 
 // The mask of a stored booking (answer to the attachment request).
 QString StoredMask(const StoredBooking& b, const QString& typ)
 {
-    const QDate start = QDate::currentDate().addDays(b.startInDays);
-    const QString persons = QString::number(b.persons);
-    const QString toc = QString::fromUtf8(b.toc);
     QString s = kQvdHead;
     s += Line("login", {{"agn", QStringLiteral("Reisebüro Sonnenschein")}, {"agt", QStringLiteral("4711")}});
     s += Line("admin",
-              {{"typ", typ}, {"bkc", QString::fromUtf8(b.bkc)}, {"rtc", QStringLiteral("1")}, {"sts", QString::fromUtf8(b.sts)},
-               {"ind", QString::fromUtf8(b.ind)}, {"rem", QString::fromUtf8(b.rem)}},
+              {{"typ", typ}, {"bkc", b.bkc}, {"rtc", QStringLiteral("1")}, {"sts", b.sts}, {"ind", b.ind}, {"rem", b.rem}},
               " >");
-    s += Line("result", {{"txt", QStringLiteral("Vorgang %1 geladen").arg(QString::fromUtf8(b.bkc))},
-                         {"ttp", Euro(b.ppc * b.persons)}});
-    s += Line("operator", {{"typ", QString()}, {"act", QString()}, {"knd", QStringLiteral("P")}, {"toc", toc},
-                           {"psn", persons}, {"pgc", QString()}, {"mfz", QString()}, {"agt", QStringLiteral("4711")},
-                           {"prc", QString()}, {"pr2", QString()}, {"clt", QString()}, {"exp", QString()},
-                           {"mst", QString()}, {"bst", QStringLiteral("B1")}});
-    s += QStringLiteral("<services itc=\"2\">\r\n");
-    s += Line("service", {{"id", QStringLiteral("1")}, {"mrk", QString()}, {"typ", QStringLiteral("H")},
-                          {"cod", QString::fromUtf8(b.cod)}, {"opt", QString::fromUtf8(b.opt)}, {"op2", QStringLiteral("HP")},
-                          {"alc", QStringLiteral("1-%1").arg(persons)}, {"cnt", QStringLiteral("1")},
-                          {"vnd", Day(start)}, {"bsd", Day(start.addDays(7))}, {"agn", QStringLiteral("1-%1").arg(persons)},
-                          {"sst", QStringLiteral("OK")}, {"spc", Euro(b.ppc * b.persons)}});
-    s += Line("service", {{"id", QStringLiteral("2")}, {"mrk", QString()}, {"typ", QStringLiteral("F")},
-                          {"cod", QStringLiteral("HAMPMI")}, {"opt", QString()}, {"op2", QString()},
-                          {"alc", QStringLiteral("1-%1").arg(persons)}, {"cnt", persons}, {"vnd", Day(start)},
-                          {"bsd", Day(start.addDays(7))}, {"agn", QStringLiteral("1-%1").arg(persons)},
-                          {"sst", QStringLiteral("OK")}, {"spc", QString()}});
+    s += Line("result", {{"txt", QStringLiteral("Vorgang %1 geladen").arg(b.bkc)}, {"ttp", Euro(b.price)}});
+    const QString knd = b.typ == QLatin1String("NURHOTEL")  ? QStringLiteral("H")
+                        : b.typ == QLatin1String("CHARTER") ? QStringLiteral("F")
+                                                            : QStringLiteral("P");
+    s += Line("operator", {{"typ", QString()}, {"act", QString()}, {"knd", knd}, {"toc", b.toc},
+                           {"psn", QString::number(b.persons)}, {"pgc", QString()}, {"mfz", QString()},
+                           {"agt", QStringLiteral("4711")}, {"prc", QString()}, {"pr2", QString()}, {"clt", QString()},
+                           {"exp", QString()}, {"mst", QString()}, {"bst", QStringLiteral("B1")}});
+    s += QStringLiteral("<services itc=\"%1\">\r\n").arg(b.services.size());
+    for (size_t i = 0; i < b.services.size(); ++i) {
+        Attributes attrs = b.services[i];
+        attrs.emplace_back(QStringLiteral("sst"), QStringLiteral("OK"));
+        attrs.emplace_back(QStringLiteral("spc"), CarriesPrice(b.services, i) ? Euro(b.price) : QString());
+        s += ElementLine("service", attrs);
+    }
     s += QStringLiteral("</services>\r\n");
-    s += Line("customer", {{"sur", QString::fromUtf8(b.sur)}, {"pre", QString::fromUtf8(b.pre)},
-                           {"str", QString::fromUtf8(b.str)}, {"zip", QString::fromUtf8(b.zip)},
-                           {"cty", QString::fromUtf8(b.cty)}, {"add", QString()}, {"tel", QString()}, {"tlf", QString()},
-                           {"rmk", QString()}, {"csn", QString::fromUtf8(b.csn)}});
-    s += QStringLiteral("<travellers itc=\"%1\">\r\n").arg(b.persons);
-    for (int i = 1; i <= b.persons; ++i)
-        s += Line("traveller", {{"id", QString::number(i)}, {"typ", i == 1 ? QStringLiteral("F") : QStringLiteral("H")},
-                                {"sur", QString::fromUtf8(b.sur)}, {"pre", i == 1 ? QString::fromUtf8(b.pre) : QString()},
-                                {"age", QString()}, {"tvp", Euro(b.ppc)}});
+    s += ElementLine("customer", b.customer);
+    s += QStringLiteral("<travellers itc=\"%1\">\r\n").arg(b.travellers.size());
+    for (Attributes attrs : b.travellers) {
+        attrs.emplace_back(QStringLiteral("tvp"), Euro(PerPerson(b)));
+        s += ElementLine("traveller", attrs);
+    }
     s += QStringLiteral("</travellers>\r\n");
-    s += QStringLiteral("<comment></comment>\r\n");
-    s += Line("attachment", {{"cny", QStringLiteral("de")}, {"eml", QString::fromUtf8(b.eml)}, {"fax", QString()},
-                             {"mob", QString()}, {"csn", QString()}, {"ast", QStringLiteral("1")}, {"arm", QString()},
-                             {"anm", QString()}, {"ink", QStringLiteral("1")}},
+    s += CommentLine(b.comment);
+    s += Line("attachment", {{"cny", QStringLiteral("de")}, {"eml", b.eml}, {"fax", b.fax}, {"mob", b.mob},
+                             {"csn", QString()}, {"ast", b.ast}, {"arm", b.arm}, {"anm", b.anm},
+                             {"ink", b.payment ? QStringLiteral("1") : QStringLiteral("0")}},
               " >");
-    s += QStringLiteral("<info itc=\"1\" >\r\n<line id=\"1\" >%1</line>\r\n</info>\r\n").arg(Esc(QString::fromUtf8(b.note)));
+    if (!b.note.isEmpty())
+        s += QStringLiteral("<info itc=\"1\" >\r\n<line id=\"1\" >%1</line>\r\n</info>\r\n").arg(Esc(b.note));
     s += QStringLiteral("</attachment>\r\n");
     return s + kQvdTail;
 }
@@ -209,9 +252,43 @@ QString NewBookingNumber(const QString& xml)
     return QString::number(21000 + sum % 9000);
 }
 
+// A new registration: what the list shows of it comes from its services.
+StoredBooking NewBooking(const StoredBookings& bookings, const QString& bkc, const QString& xml,
+                         const std::vector<Attributes>& services, int persons)
+{
+    StoredBooking b;
+    b.bkc = bkc;
+    b.sts = QStringLiteral("A");
+    b.rem = Attr(xml, "admin", "rem");
+    b.ind = Stamp(QDateTime::currentDateTime());
+    b.persons = persons;
+    bool hotel = false;
+    for (const Attributes& service : services) {
+        const QString typ = ValueOf(service, QStringLiteral("typ"));
+        const QString cod = ValueOf(service, QStringLiteral("cod"));
+        if (typ == QLatin1String("H")) {
+            hotel = true;
+            b.zhc = cod.left(3);
+        } else if (typ == QLatin1String("F") && b.zhc.isEmpty()) {
+            b.zhc = cod.mid(3, 3);
+        }
+        if (!b.start.isValid())
+            b.start = QDate::fromString(ValueOf(service, QStringLiteral("vnd")), QStringLiteral("ddMMyy")).addYears(100);
+    }
+    const bool flight = std::any_of(services.begin(), services.end(), [](const Attributes& service) {
+        return ValueOf(service, QStringLiteral("typ")) == QLatin1String("F");
+    });
+    b.typ = hotel && flight ? QStringLiteral("PAUSCHAL") : hotel ? QStringLiteral("NURHOTEL") : QStringLiteral("CHARTER");
+    // The price a fill quoted for these services, else the catalogue's price of a made-up mask.
+    const int quoted = bookings.QuoteFor(services);
+    b.price = (quoted > 0 ? quoted : 599) * persons;
+    return b;
+}
+
 // The answer to a sent mask: the mask comes back with booking number, status, prices and the
-// service states, plus a confirmation block when the action asks for the confirmation.
-QString SentMask(const QString& xml)
+// service states, plus a confirmation block when the action asks for the confirmation. What was
+// sent is kept with the booking.
+QString SentMask(StoredBookings& bookings, const QString& xml)
 {
     const QStringList operators = Tags(xml, QStringLiteral("operator"));
     const QString op = operators.isEmpty() ? QString() : operators.first();
@@ -220,63 +297,88 @@ QString SentMask(const QString& xml)
     QString bkc = Attr(xml, "admin", "bkc");
     if (bkc.isEmpty())
         bkc = NewBookingNumber(xml);
-    // A booking ("DR", "B") is booked; a stored booking sent without an action (as the bookings list
-    // opens it) stays as it stands; every other action leaves a registration.
-    const StoredBooking* stored = act.isEmpty() ? FindBooking(bkc) : nullptr;
-    const QString sts = act == QLatin1String("DR") || act == QLatin1String("B") ? QStringLiteral("B")
-                        : stored                                                ? QString::fromUtf8(stored->sts)
-                                                                                : QStringLiteral("A");
 
-    const QStringList services = Tags(xml, QStringLiteral("service"));
-    const QStringList travellers = Tags(xml, QStringLiteral("traveller"));
-    const int persons = qMax(1, int(travellers.size()));
-    const int ppc = 599;
+    const std::vector<Attributes> services =
+        ElementsOf(xml, "service", {"id", "mrk", "typ", "cod", "opt", "op2", "alc", "cnt", "vnd", "bsd", "agn"});
+    const std::vector<Attributes> travellers = ElementsOf(xml, "traveller", {"id", "typ", "sur", "pre", "age"});
+    StoredBooking* stored = bookings.Find(bkc);
+    if (!stored)
+        stored = &bookings.Add(NewBooking(bookings, bkc, xml, services, qMax(1, int(travellers.size()))));
+    StoredBooking& b = *stored;
+
+    // A booking ("DR", "B") is booked; a booking sent without an action (as the bookings list opens
+    // it) stays as it stands; every other action leaves a registration.
+    if (act == QLatin1String("DR") || act == QLatin1String("B"))
+        b.sts = QStringLiteral("B");
+    else if (!act.isEmpty())
+        b.sts = QStringLiteral("A");
+    if (b.sts == QLatin1String("B"))
+        b.payment = true;
+    if (!toc.isEmpty())
+        b.toc = toc;
+    b.services = services;
+    if (!travellers.empty())
+        b.travellers = travellers;
+    const QStringList customers = Tags(xml, QStringLiteral("customer"));
+    if (!customers.isEmpty())
+        b.customer = TagAttributes(customers.first(), {"sur", "pre", "str", "zip", "cty", "add", "tel", "tlf", "rmk", "csn"});
+    const QStringList attachments = Tags(xml, QStringLiteral("attachment"));
+    if (!attachments.isEmpty()) {
+        const QString& a = attachments.first();
+        b.eml = TagAttr(a, "eml");
+        b.fax = TagAttr(a, "fax");
+        b.mob = TagAttr(a, "mob");
+        b.ast = TagAttr(a, "ast");
+        b.arm = TagAttr(a, "arm");
+        b.anm = TagAttr(a, "anm");
+    }
+    // A mask without a wish sends no comment.
+    b.comment = CommentOf(xml).value_or(QString());
+    const int ppc = PerPerson(b);
 
     QString s = kQvdHead;
     s += Line("login", {{"agn", QStringLiteral("Reisebüro Sonnenschein")}, {"agt", TagAttr(op, "agt")}});
     s += Line("admin",
-              {{"typ", Attr(xml, "admin", "typ")}, {"bkc", bkc}, {"rtc", QStringLiteral("1")}, {"sts", sts},
-               {"ind", QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("120000")},
-               {"rem", Attr(xml, "admin", "rem")}},
+              {{"typ", Attr(xml, "admin", "typ")}, {"bkc", bkc}, {"rtc", QStringLiteral("1")}, {"sts", b.sts},
+               {"ind", b.ind}, {"rem", Attr(xml, "admin", "rem")}},
               " >");
     s += Line("result", {{"txt", toc.isEmpty() ? QStringLiteral("Bitte einen Veranstalter angeben")
                                                : QStringLiteral("Vorgang %1 ausgeführt").arg(bkc)},
-                         {"ttp", Euro(ppc * persons)}});
+                         {"ttp", Euro(b.price)}});
     auto opAttrs = Echo(op, {"typ", "act", "knd", "toc", "psn", "pgc", "mfz", "agt", "prc", "pr2", "clt", "exp"});
-    opAttrs.append({"mst", QStringLiteral("M") + sts});
+    opAttrs.append({"mst", QStringLiteral("M") + b.sts});
     opAttrs.append({"bst", QStringLiteral("B1")});
     s += Line("operator", opAttrs);
     s += QStringLiteral("<services itc=\"%1\">\r\n").arg(services.size());
-    for (const QString& tag : services) {
-        auto attrs = Echo(tag, {"id", "mrk", "typ", "cod", "opt", "op2", "alc", "cnt", "vnd", "bsd", "agn"});
-        attrs.append({"sst", QStringLiteral("OK")});
-        attrs.append({"spc", TagAttr(tag, "typ") == QLatin1String("H") ? Euro(ppc * persons) : QString()});
-        s += Line("service", attrs);
+    for (size_t i = 0; i < services.size(); ++i) {
+        Attributes attrs = services[i];
+        attrs.emplace_back(QStringLiteral("sst"), QStringLiteral("OK"));
+        attrs.emplace_back(QStringLiteral("spc"), CarriesPrice(services, i) ? Euro(b.price) : QString());
+        s += ElementLine("service", attrs);
     }
     s += QStringLiteral("</services>\r\n");
-    const QStringList customers = Tags(xml, QStringLiteral("customer"));
     if (!customers.isEmpty())
-        s += Line("customer", Echo(customers.first(), {"sur", "pre", "str", "zip", "cty", "add", "tel", "tlf", "rmk", "csn"}));
+        s += ElementLine("customer", b.customer);
     s += QStringLiteral("<travellers itc=\"%1\">\r\n").arg(travellers.size());
-    for (const QString& tag : travellers) {
-        auto attrs = Echo(tag, {"id", "typ", "sur", "pre", "age"});
-        attrs.append({"tvp", Euro(ppc)});
-        s += Line("traveller", attrs);
+    for (Attributes attrs : travellers) {
+        attrs.emplace_back(QStringLiteral("tvp"), Euro(ppc));
+        s += ElementLine("traveller", attrs);
     }
     s += QStringLiteral("</travellers>\r\n");
-    const QStringList attachments = Tags(xml, QStringLiteral("attachment"));
+    s += CommentLine(b.comment);
     if (!attachments.isEmpty()) {
         // A booked booking has its payment in the back office.
         auto attrs = Echo(attachments.first(), {"cny", "eml", "fax", "mob", "csn", "ast", "arm", "anm"});
-        attrs.append({"ink", sts == QLatin1String("B") ? QStringLiteral("1") : QStringLiteral("0")});
+        attrs.append({"ink", b.payment ? QStringLiteral("1") : QStringLiteral("0")});
         s += Line("attachment", attrs, " >");
         s += QStringLiteral("</attachment>\r\n");
     }
     if (act == QLatin1String("DR")) {
+        const QStringList serviceTags = Tags(xml, QStringLiteral("service"));
         // The service begins with the first service of the mask (ddmmyy, as the printout reads it).
-        const QString begin = services.isEmpty() || TagAttr(services.first(), "vnd").isEmpty()
+        const QString begin = serviceTags.isEmpty() || TagAttr(serviceTags.first(), "vnd").isEmpty()
                                   ? QDate::currentDate().addDays(30).toString(QStringLiteral("ddMMyy"))
-                                  : TagAttr(services.first(), "vnd");
+                                  : TagAttr(serviceTags.first(), "vnd");
         s += QStringLiteral("<confirmation>\r\n");
         s += Line("confirmheader", {{"ctp", QStringLiteral("Buchungsbestätigung")}, {"cfm", bkc}, {"sst", begin}});
         s += QStringLiteral("<agency><line id=\"1\">Reisebüro Sonnenschein</line><line id=\"2\">Jungfernstieg 1, "
@@ -286,17 +388,17 @@ QString SentMask(const QString& xml)
         s += QStringLiteral("<confirmdetails pnr=\"1\">\r\n");
         // One line per traveller in the fixed columns of the confirmation: number (2), salutation (1),
         // name (20), age (2), service (40), price (15: seven blanks and the amount in cents).
-        const QString service = services.isEmpty()
+        const QString service = serviceTags.isEmpty()
                                     ? QString()
-                                    : QStringList{TagAttr(services.first(), "typ"), TagAttr(services.first(), "cod"),
-                                                  TagAttr(services.first(), "opt"), TagAttr(services.first(), "op2"),
-                                                  TagAttr(services.first(), "vnd") + QLatin1Char('-') +
-                                                      TagAttr(services.first(), "bsd")}
+                                    : QStringList{TagAttr(serviceTags.first(), "typ"), TagAttr(serviceTags.first(), "cod"),
+                                                  TagAttr(serviceTags.first(), "opt"), TagAttr(serviceTags.first(), "op2"),
+                                                  TagAttr(serviceTags.first(), "vnd") + QLatin1Char('-') +
+                                                      TagAttr(serviceTags.first(), "bsd")}
                                           .join(QLatin1Char(' '))
                                           .simplified();
         const auto column = [](const QString& text, int width) { return text.left(width).leftJustified(width); };
         int n = 0;
-        for (const QString& tag : travellers) {
+        for (const QString& tag : Tags(xml, QStringLiteral("traveller"))) {
             const QString name = TagAttr(tag, "pre").isEmpty() ? TagAttr(tag, "sur")
                                                                : TagAttr(tag, "sur") + QLatin1Char('/') + TagAttr(tag, "pre");
             const QString line = QString::number(++n).rightJustified(2) + column(TagAttr(tag, "typ"), 1) +
@@ -305,70 +407,117 @@ QString SentMask(const QString& xml)
             s += QStringLiteral("<line id=\"%1\">%2</line>\r\n").arg(n).arg(Esc(line));
         }
         s += QStringLiteral("</confirmdetails>\r\n");
-        s += Line("confirmextra", {{"ttp", Euro(ppc * persons)}});
+        s += Line("confirmextra", {{"ttp", Euro(b.price)}});
         s += QStringLiteral("</confirmation>\r\n");
     }
     s += InfoBlock("typ=\"operator\"", {QStringLiteral("Alle Angaben ohne Gewähr.")});
     return s + kQvdTail;
 }
 
-// A mask filled from an offer of the search: the offer's hotel or flight as services, one
-// traveller row per person (children with their ages), customer and attachment empty.
-QString FilledMask(const QString& xml)
+// An offer the search never handed out, such as a back-office program's own key: a hotel (or a
+// flight) read from the key's code and date, without price or availability.
+HandedOutOffer GuessedOffer(const QString& hsc)
+{
+    // A hotel offer "H<gid>-<n>-<yyyyMMdd>", a flight "F<index>-<airport>-...".
+    const QStringList parts = hsc.mid(1).split(QLatin1Char('-'));
+    const bool flight = hsc.startsWith(QLatin1Char('F'));
+    HandedOutOffer offer;
+    offer.kind = flight ? QStringLiteral("F") : QStringLiteral("P");
+    offer.toc = QStringLiteral("SUN");
+    if (!flight) {
+        offer.hotel = parts.value(0);
+        offer.room = QStringLiteral("DZ");
+        offer.board = QStringLiteral("HP");
+    }
+    offer.from = flight ? parts.value(1) : QStringLiteral("FRA");
+    offer.vnd = parts.size() == 3 ? QDate::fromString(parts.at(2), QStringLiteral("yyyyMMdd")) : QDate();
+    if (!offer.vnd.isValid())
+        offer.vnd = QDate::currentDate().addDays(30);
+    offer.tdc = 7;
+    return offer;
+}
+
+// A mask filled from an offer of the search: the offer's hotel and flight as services, at the price
+// and with the availability the price check answers, one traveller row per person of the party (the
+// adults, then the children with their ages), customer and attachment empty.
+QString FilledMask(StoredBookings& bookings, const QString& xml)
 {
     const QString hsc = Attr(xml, "info", "hsc");
-    const int persons = qBound(1, Attr(xml, "info", "epc").toInt(), 8);
-    const QStringList ages = {Attr(xml, "info", "ka1"), Attr(xml, "info", "ka2"), Attr(xml, "info", "ka3"),
-                              Attr(xml, "info", "ka4")};
-    int children = 0;
-    for (const QString& a : ages)
-        if (a.toInt() > 0)
-            ++children;
-    children = qMin(children, persons - 1);
+    const HandedOutOffer offer = HandedOutOfferOf(hsc).value_or(GuessedOffer(hsc));
+    const int adults = qBound(1, Attr(xml, "info", "epc").toInt(), 8);
+    QStringList ages;
+    for (const char* ka : {"ka1", "ka2", "ka3", "ka4"})
+        if (!Attr(xml, "info", ka).isEmpty())
+            ages << Attr(xml, "info", ka);
+    const int persons = adults + int(ages.size());
+    const QString party = QStringLiteral("1-%1").arg(persons);
+    const QString priced = offer.ppc > 0 ? Euro(offer.ppc * persons) : QString();
+    const QString state = ServiceState(offer.rtc);
+    const QString end = offer.tdc > 0 ? Day(offer.vnd.addDays(offer.tdc)) : QString();
 
-    // A hotel offer "H<gid>-<n>-<yyyyMMdd>", a flight "F<index>-<airport>-<week>-<legs>".
-    const QStringList parts = hsc.mid(1).split(QLatin1Char('-'));
-    QDate start = parts.size() == 3 ? QDate::fromString(parts.at(2), QStringLiteral("yyyyMMdd")) : QDate();
-    if (!start.isValid())
-        start = QDate::currentDate().addDays(30);
-    const bool flight = hsc.startsWith(QLatin1Char('F'));
-    const QString alc = QStringLiteral("1-%1").arg(persons);
+    std::vector<Attributes> services;
+    if (!offer.hotel.isEmpty())
+        services.push_back({{"typ", "H"}, {"cod", offer.hotel}, {"opt", offer.room}, {"op2", offer.board},
+                            {"alc", party}, {"cnt", "1"}, {"vnd", Day(offer.vnd)}, {"bsd", end}, {"agn", party}});
+    if (!offer.from.isEmpty())
+        services.push_back({{"typ", "F"}, {"cod", offer.from + offer.to}, {"opt", ""}, {"op2", ""}, {"alc", party},
+                            {"cnt", QString::number(persons)}, {"vnd", Day(offer.vnd)}, {"bsd", end}, {"agn", party}});
+    if (offer.ppc > 0)
+        bookings.RememberQuote(services, offer.ppc);
 
     QString s = kVembaHead;
     s += Line("admin", {{"typ", QStringLiteral("fillqvd")}, {"bkc", QString()}, {"rtc", QStringLiteral("1")},
                         {"sts", QString()}, {"ind", QString()}, {"rem", Attr(xml, "info", "rem")}},
               " >");
-    s += Line("result", {{"txt", QStringLiteral("Angebot übernommen, bitte Kundendaten ergänzen")}, {"ttp", QString()}});
-    s += Line("operator", {{"typ", QString()}, {"act", QStringLiteral("BA")}, {"knd", flight ? QStringLiteral("F") : QStringLiteral("P")},
-                           {"toc", QStringLiteral("SUN")}, {"psn", QString::number(persons)}, {"pgc", QString()},
-                           {"mfz", QString()}, {"agt", QString()}, {"prc", QString()}, {"pr2", QString()},
-                           {"clt", QString()}, {"exp", QString()}, {"mst", QString()}, {"bst", QString()}});
-    s += QStringLiteral("<services itc=\"%1\">\r\n").arg(flight ? 1 : 2);
-    int id = 0;
-    if (!flight)
-        s += Line("service", {{"id", QString::number(++id)}, {"mrk", QString()}, {"typ", QStringLiteral("H")},
-                              {"cod", parts.value(0)}, {"opt", QStringLiteral("DZ")}, {"op2", QStringLiteral("HP")},
-                              {"alc", alc}, {"cnt", QStringLiteral("1")}, {"vnd", Day(start)},
-                              {"bsd", Day(start.addDays(7))}, {"agn", alc}, {"sst", QString()}, {"spc", QString()}});
-    s += Line("service", {{"id", QString::number(++id)}, {"mrk", QString()}, {"typ", QStringLiteral("F")},
-                          {"cod", flight ? parts.value(1) : QStringLiteral("FRA")}, {"opt", QString()}, {"op2", QString()},
-                          {"alc", alc}, {"cnt", QString::number(persons)}, {"vnd", Day(start)},
-                          {"bsd", Day(start.addDays(7))}, {"agn", alc}, {"sst", QString()}, {"spc", QString()}});
+    s += Line("result", {{"txt", QStringLiteral("Angebot übernommen, bitte Kundendaten ergänzen")}, {"ttp", priced}});
+    s += Line("operator", {{"typ", QString()}, {"act", QStringLiteral("BA")}, {"knd", offer.kind}, {"toc", offer.toc},
+                           {"psn", QString::number(persons)}, {"pgc", QString()}, {"mfz", QString()}, {"agt", QString()},
+                           {"prc", QString()}, {"pr2", QString()}, {"clt", QString()}, {"exp", QString()},
+                           {"mst", QString()}, {"bst", QString()}});
+    s += QStringLiteral("<services itc=\"%1\">\r\n").arg(services.size());
+    for (size_t i = 0; i < services.size(); ++i) {
+        Attributes attrs = {{"id", QString::number(i + 1)}, {"mrk", ""}};
+        attrs.insert(attrs.end(), services[i].begin(), services[i].end());
+        attrs.emplace_back(QStringLiteral("sst"), state);
+        attrs.emplace_back(QStringLiteral("spc"), CarriesPrice(services, i) ? priced : QString());
+        s += ElementLine("service", attrs);
+    }
     s += QStringLiteral("</services>\r\n");
     s += QStringLiteral("<travellers itc=\"%1\">\r\n").arg(persons);
     for (int i = 1; i <= persons; ++i) {
-        const bool child = i > persons - children;
-        const QString age = child ? ages.at(i - 1 - (persons - children)) : QString();
-        s += Line("traveller", {{"id", QString::number(i)}, {"typ", child ? QStringLiteral("K") : QStringLiteral("H")},
-                                {"sur", QString()}, {"pre", QString()}, {"age", age}, {"tvp", QString()}});
+        // The party as the price check counts it: a child under two is a baby.
+        const QString age = i > adults ? ages.at(i - 1 - adults) : QString();
+        const QString typ = i <= adults ? QStringLiteral("H") : age.toInt() < 2 ? QStringLiteral("B") : QStringLiteral("K");
+        s += Line("traveller", {{"id", QString::number(i)}, {"typ", typ}, {"sur", QString()}, {"pre", QString()},
+                                {"age", age}, {"tvp", offer.ppc > 0 ? Euro(offer.ppc) : QString()}});
     }
     s += QStringLiteral("</travellers>\r\n");
-    s += InfoBlock("typ=\"operator\"", {QStringLiteral("Angebot %1").arg(hsc)});
+    QStringList info = {QStringLiteral("Angebot %1").arg(hsc)};
+    for (const QString& line : {offer.description, offer.message})
+        if (!line.isEmpty())
+            info << line;
+    s += InfoBlock("typ=\"operator\"", info);
     return s + kVembaTail;
 }
 
-QString ChangeAnswer(const QString& xml)
+// Stores the call-centre data and the wish of a booking.
+QString ChangeAnswer(StoredBookings& bookings, const QString& xml)
 {
+    if (StoredBooking* b = bookings.Find(Attr(xml, "admin", "bkc"))) {
+        // The change request is not form-encoded: its free texts come escaped.
+        if (const std::optional<QString> comment = CommentOf(xml))
+            b->comment = UrlUnescaped(*comment);
+        const QStringList attachments = Tags(xml, QStringLiteral("attachment"));
+        if (!attachments.isEmpty()) {
+            const QString& a = attachments.first();
+            b->eml = TagAttr(a, "eml");
+            b->fax = TagAttr(a, "fax");
+            b->mob = TagAttr(a, "mob");
+            b->ast = TagAttr(a, "ast");
+            b->arm = UrlUnescaped(TagAttr(a, "arm"));
+            b->anm = TagAttr(a, "anm");
+        }
+    }
     QString s = kQvdHead;
     s += Line("admin", {{"typ", QStringLiteral("change")}, {"bkc", Attr(xml, "admin", "bkc")}, {"rtc", QStringLiteral("1")}},
               " >");
@@ -376,9 +525,11 @@ QString ChangeAnswer(const QString& xml)
     return s + kQvdTail;
 }
 
-QString CancelAnswer(const QString& xml)
+QString CancelAnswer(StoredBookings& bookings, const QString& xml)
 {
     const QString bkc = Attr(xml, "booking", "bkc");
+    if (StoredBooking* b = bookings.Find(bkc))
+        b->sts = QStringLiteral("SA");
     QString s = kVembaHead;
     s += Line("booking", {{"typ", QStringLiteral("cancel")}, {"bkc", bkc}, {"rtc", QStringLiteral("25")},
                           {"toc", Attr(xml, "booking", "toc")}},
@@ -390,32 +541,29 @@ QString CancelAnswer(const QString& xml)
 
 QString BookingTransaction(const StoredBooking& b)
 {
-    const QDate start = QDate::currentDate().addDays(b.startInDays);
     QString s = Line("transaction",
-                     {{"bkc", QString::fromUtf8(b.bkc)}, {"sts", QString::fromUtf8(b.sts)}, {"rem", QString::fromUtf8(b.rem)},
-                      {"psn", QString::number(b.persons)}, {"toc", QString::fromUtf8(b.toc)},
-                      {"ttp", Euro(b.ppc * b.persons)}, {"prc", QString()}, {"bst", QStringLiteral("B1")},
-                      {"vnd", start.toString(QStringLiteral("dd.MM.yyyy"))}, {"ind", QString::fromUtf8(b.ind)},
-                      {"chd", QString::fromUtf8(b.chd)}},
+                     {{"bkc", b.bkc}, {"sts", b.sts}, {"rem", b.rem}, {"psn", QString::number(b.persons)}, {"toc", b.toc},
+                      {"ttp", Euro(b.price)}, {"prc", QString()}, {"bst", QStringLiteral("B1")},
+                      {"vnd", b.start.toString(QStringLiteral("dd.MM.yyyy"))}, {"ind", b.ind}, {"chd", b.chd}},
                      ">");
-    s += Line("operator", {{"toc", QString::fromUtf8(b.toc)}, {"act", QString()}});
-    s += Line("customer", {{"sur", QString::fromUtf8(b.sur)}, {"pre", QString::fromUtf8(b.pre)},
-                           {"cty", QString::fromUtf8(b.cty)}, {"csn", QString::fromUtf8(b.csn)}});
-    for (int i = 1; i <= b.persons; ++i)
-        s += Line("traveller", {{"id", QString::number(i)}, {"typ", i == 1 ? QStringLiteral("F") : QStringLiteral("H")},
-                                {"sur", QString::fromUtf8(b.sur)}, {"pre", i == 1 ? QString::fromUtf8(b.pre) : QString()}});
-    s += QStringLiteral("<info>\r\n<line id=\"1\">%1</line>\r\n</info>\r\n").arg(Esc(QString::fromUtf8(b.note)));
+    s += Line("operator", {{"toc", b.toc}, {"act", QString()}});
+    s += Line("customer", {{"sur", ValueOf(b.customer, QStringLiteral("sur"))}, {"pre", ValueOf(b.customer, QStringLiteral("pre"))},
+                           {"cty", ValueOf(b.customer, QStringLiteral("cty"))}, {"csn", ValueOf(b.customer, QStringLiteral("csn"))}});
+    for (const Attributes& t : b.travellers)
+        s += Line("traveller", {{"id", ValueOf(t, QStringLiteral("id"))}, {"typ", ValueOf(t, QStringLiteral("typ"))},
+                                {"sur", ValueOf(t, QStringLiteral("sur"))}, {"pre", ValueOf(t, QStringLiteral("pre"))}});
+    s += QStringLiteral("<info>\r\n<line id=\"1\">%1</line>\r\n</info>\r\n").arg(Esc(b.note));
     return s + QStringLiteral("</transaction>\r\n");
 }
 
 // The bookings list; a detail query with a booking number lists that booking alone.
-QString BookingsList(const QString& xml)
+QString BookingsList(const StoredBookings& bookings, const QString& xml)
 {
     const QString bkc = Attr(xml, "backoffice", "bkc");
     QString items;
     int count = 0;
-    for (const StoredBooking& b : kBookings) {
-        if (!bkc.isEmpty() && bkc != QString::fromUtf8(b.bkc))
+    for (const StoredBooking& b : bookings.All()) {
+        if (!bkc.isEmpty() && bkc != b.bkc)
             continue;
         items += BookingTransaction(b);
         ++count;
@@ -429,7 +577,7 @@ QString BookingsList(const QString& xml)
     return s + kQvdTail;
 }
 
-std::optional<Reply> BookingAnswer(const RecordedRequest& request)
+std::optional<Reply> BookingAnswer(StoredBookings& bookings, const RecordedRequest& request)
 {
     const QByteArray document = request.XmlDocument();
     const QByteArray root = RootAttribute(document, "typ");
@@ -437,37 +585,37 @@ std::optional<Reply> BookingAnswer(const RecordedRequest& request)
 
     // A fill request, also one an automation caller wrote with a root of its own.
     if (HasElement(document, "info") && Attr(xml, "info", "typ") == QLatin1String("fillqvd"))
-        return AnswerAsAsked(document, ToWire(FilledMask(xml)));
+        return ToReply(document, FilledMask(bookings, xml));
 
     if (root == "admin" && HasElement(document, "admin")) {
         const QString typ = Attr(xml, "admin", "typ");
         if (typ == QLatin1String("change"))
-            return AnswerAsAsked(document, ToWire(ChangeAnswer(xml)));
+            return ToReply(document, ChangeAnswer(bookings, xml));
         if (Attr(xml, "admin", "opt") == QLatin1String("attachment") && typ != QLatin1String("through")) {
-            const StoredBooking* b = FindBooking(Attr(xml, "admin", "bkc"));
+            const StoredBooking* b = bookings.Find(Attr(xml, "admin", "bkc"));
             if (!b)
                 return AnswerAsAsked(document, Reply::ServiceErrorDocument("301", "Die Buchung wurde nicht gefunden."));
-            return AnswerAsAsked(document, ToWire(StoredMask(*b, typ)));
+            return ToReply(document, StoredMask(*b, typ));
         }
-        return AnswerAsAsked(document, ToWire(SentMask(xml)));
+        return ToReply(document, SentMask(bookings, xml));
     }
 
     if (root == "booking" && HasElement(document, "booking") && Attr(xml, "booking", "typ") == QLatin1String("cancel"))
-        return AnswerAsAsked(document, ToWire(CancelAnswer(xml)));
+        return ToReply(document, CancelAnswer(bookings, xml));
 
     if (root == "backoffice" && HasElement(document, "backoffice")) {
         const QString typ = Attr(xml, "backoffice", "typ");
         if (typ == QLatin1String("list") || typ == QLatin1String("detail"))
-            return AnswerAsAsked(document, ToWire(BookingsList(xml)));
+            return ToReply(document, BookingsList(bookings, xml));
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-void RegisterBookingAnswers(AnswerRegistry& registry)
+void RegisterBookingAnswers(AnswerRegistry& registry, std::shared_ptr<StoredBookings> bookings)
 {
-    registry.Add(BookingAnswer);
+    registry.Add([bookings](const RecordedRequest& request) { return BookingAnswer(*bookings, request); });
 }
 
 }  // namespace standin

@@ -237,13 +237,8 @@ QString TransactionsBlock(bool holderOnly)
 }
 
 // The ordinary answer of the catalogue to the same request, always uncompressed.
-QString OrdinaryAnswer(const RecordedRequest& request, QByteArray document)
+QString OrdinaryAnswer(const AnswerRegistry& booking, const RecordedRequest& request, QByteArray document)
 {
-    static const AnswerRegistry booking = [] {
-        AnswerRegistry r;
-        RegisterBookingAnswers(r);
-        return r;
-    }();
     document.replace("enc=\"gzip\"", "enc=\"text\"");
     RecordedRequest plain = request;
     plain.body = "VembaXmlRequest=" + document;
@@ -266,7 +261,7 @@ void PatchOperator(QString& answer, const QString& name, const QString& value)
     answer.replace(from, answer.indexOf(QLatin1Char('"'), from) - from, value);
 }
 
-std::optional<Reply> PaymentAnswer(const RecordedRequest& request)
+std::optional<Reply> PaymentAnswer(const AnswerRegistry& booking, const RecordedRequest& request)
 {
     const QByteArray document = request.XmlDocument();
     if (RootAttribute(document, "typ") != "admin" || !HasElement(document, "admin"))
@@ -311,7 +306,7 @@ std::optional<Reply> PaymentAnswer(const RecordedRequest& request)
         return std::nullopt;
     }
 
-    QString answer = OrdinaryAnswer(request, document);
+    QString answer = OrdinaryAnswer(booking, request, document);
     const qsizetype close = answer.lastIndexOf(kRootClose);
     if (close < 0)
         return std::nullopt;
@@ -325,9 +320,12 @@ std::optional<Reply> PaymentAnswer(const RecordedRequest& request)
 
 }  // namespace
 
-void RegisterPaymentAnswers(AnswerRegistry& registry)
+void RegisterPaymentAnswers(AnswerRegistry& registry, std::shared_ptr<StoredBookings> bookings)
 {
-    registry.Add(PaymentAnswer);
+    // The ordinary answer comes from the same bookings as the catalogue's own.
+    auto booking = std::make_shared<AnswerRegistry>();
+    RegisterBookingAnswers(*booking, std::move(bookings));
+    registry.Add([booking](const RecordedRequest& request) { return PaymentAnswer(*booking, request); });
 }
 
 }  // namespace standin

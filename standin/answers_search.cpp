@@ -363,7 +363,9 @@ QString EvaluationBlock(const Hotel& h)
         .arg(r[6]);
 }
 
-// The offers of one hotel: four start dates a week apart, one and two weeks long.
+// The offers of one hotel: four start dates a week apart, one and two weeks long. Their keys are
+// "H<gid>-<n>-<yyyyMMdd>" for a package holiday and the same with "-N" (hotel only) or "-A" (car
+// holiday) after it, so that an offer booked says what it was.
 struct TripOffer {
     QString hsc;
     QDate vnd;
@@ -373,14 +375,20 @@ struct TripOffer {
     int rtc;
 };
 
-std::vector<TripOffer> TripsOf(const Hotel& h, const QDate& start)
+QString KindMark(int type)
+{
+    return type == kNurHotel ? QStringLiteral("-N") : type == kAuto ? QStringLiteral("-A") : QString();
+}
+
+std::vector<TripOffer> TripsOf(const Hotel& h, const QDate& start, int type)
 {
     std::vector<TripOffer> trips;
     for (int k = 0; k < 4; ++k) {
         for (int weeks = 1; weeks <= 2; ++weeks) {
             TripOffer t;
             const int n = int(trips.size());
-            t.hsc = QStringLiteral("H%1-%2-%3").arg(h.gid).arg(n).arg(start.addDays(7 * k).toString(QStringLiteral("yyyyMMdd")));
+            t.hsc = QStringLiteral("H%1-%2-%3").arg(h.gid).arg(n).arg(start.addDays(7 * k).toString(QStringLiteral("yyyyMMdd"))) +
+                    KindMark(type);
             t.vnd = start.addDays(7 * k);
             t.tdc = 7 * weeks;
             t.ppc = h.ppc + 30 * k + (weeks == 2 ? h.ppc * 3 / 4 : 0);
@@ -394,16 +402,54 @@ std::vector<TripOffer> TripsOf(const Hotel& h, const QDate& start)
     return trips;
 }
 
-QString TripLine(const Hotel& h, const TripOffer& t, int departure)
+// The airport a package holiday's trip n flies from.
+const Airport& DepartureOf(int n)
 {
-    const Airport& dep = kDepartures[departure % 3];
-    const bool flies = h.types & kPauschal;
+    return kDepartures[n % 3];
+}
+
+// Only a package holiday comes with a flight.
+QString TripLine(const Hotel& h, const TripOffer& t, int n, int type)
+{
+    const Airport& dep = DepartureOf(n);
+    const bool flies = type == kPauschal;
     return QStringLiteral("<trip hsc=\"%1\" vnd=\"%2\" bsd=\"%3\" tdc=\"%4\" ahc=\"%5\" ahn=\"%6\" ppc=\"%7\" "
                           "cur=\"EUR\" zac=\"%8\" vpc=\"%9\" sub=\"%10\" />\r\n")
         .arg(t.hsc, Day(t.vnd), Day(t.vnd.addDays(t.tdc)), QString::number(t.tdc),
              flies ? QLatin1String(dep.ahc) : QLatin1String(""), flies ? QString::fromUtf8(dep.ahn) : QString(),
              QString::number(t.ppc), QLatin1String(h.zac), QLatin1String(h.vpc))
         .arg(QLatin1String(h.sub));
+}
+
+// A hotel offer read back from its key.
+struct HotelKey {
+    const Hotel* hotel = nullptr;
+    TripOffer trip;
+    int n = 0;
+    int type = kPauschal;
+};
+
+std::optional<HotelKey> ReadHotelKey(const QString& hsc)
+{
+    if (!hsc.startsWith(QLatin1Char('H')))
+        return std::nullopt;
+    const QStringList parts = hsc.mid(1).split(QLatin1Char('-'));
+    if (parts.size() != 3 && parts.size() != 4)
+        return std::nullopt;
+    HotelKey key;
+    if (parts.size() == 4)
+        key.type = parts.at(3) == QLatin1String("N") ? kNurHotel : parts.at(3) == QLatin1String("A") ? kAuto : 0;
+    for (const Hotel& h : Catalogue())
+        if (parts.at(0) == QString::number(h.gid))
+            key.hotel = &h;
+    const QDate start = QDate::fromString(parts.at(2), QStringLiteral("yyyyMMdd"));
+    bool numbered = false;
+    key.n = parts.at(1).toInt(&numbered);
+    if (!key.hotel || !key.type || !start.isValid() || !numbered || key.n < 0 || key.n >= 8)
+        return std::nullopt;
+    // The offer list started n / 2 weeks before this offer's date.
+    key.trip = TripsOf(*key.hotel, start.addDays(-7 * (key.n / 2)), key.type)[size_t(key.n)];
+    return key;
 }
 
 struct FlightOffer {
@@ -415,7 +461,9 @@ struct FlightOffer {
     int ppc;
 };
 
-std::vector<FlightOffer> FlightsOf(const Flight& f, int index, const QDate& start, bool oneway)
+// Keys "F<index>-<airport>-<week>-<legs>-<yyyyMMdd>", with "-R" after them for a flight home to the
+// airport, so that an offer booked says when and which way it flies.
+std::vector<FlightOffer> FlightsOf(const Flight& f, int index, const QDate& start, bool oneway, bool home)
 {
     std::vector<FlightOffer> offers;
     for (int d = 0; d < 3; ++d) {
@@ -426,11 +474,71 @@ std::vector<FlightOffer> FlightsOf(const Flight& f, int index, const QDate& star
             o.vnd = start.addDays(7 * k + d);
             o.tdc = oneway ? 0 : 7;
             o.ppc = f.ppc + 20 * d + 15 * k;
-            o.hsc = QStringLiteral("F%1-%2-%3-%4").arg(index).arg(QLatin1String(o.dep->ahc)).arg(k).arg(oneway ? 1 : 2);
+            o.hsc = QStringLiteral("F%1-%2-%3-%4-%5")
+                        .arg(index)
+                        .arg(QLatin1String(o.dep->ahc))
+                        .arg(k)
+                        .arg(oneway ? 1 : 2)
+                        .arg(o.vnd.toString(QStringLiteral("yyyyMMdd"))) +
+                    (home ? QStringLiteral("-R") : QString());
             offers.push_back(o);
         }
     }
     return offers;
+}
+
+// A flight read back from its key; a key without its date still names flight, airport and week.
+struct FlightKey {
+    const Flight* flight = nullptr;
+    QString airport;
+    int week = 0;
+    bool oneway = false;
+    QDate vnd;
+    bool home = false;
+    int ppc = 0;
+    int rtc = 0;
+};
+
+std::optional<FlightKey> ReadFlightKey(const QString& hsc)
+{
+    if (!hsc.startsWith(QLatin1Char('F')))
+        return std::nullopt;
+    const QStringList parts = hsc.mid(1).split(QLatin1Char('-'));
+    const int index = parts.isEmpty() ? 0 : parts.at(0).toInt();
+    if (parts.size() < 4 || parts.size() > 6 || index < 1 || index > int(std::size(kFlights)))
+        return std::nullopt;
+    FlightKey key;
+    key.flight = &kFlights[index - 1];
+    key.airport = parts.at(1);
+    key.week = parts.at(2).toInt();
+    key.oneway = parts.at(3) == QLatin1String("1");
+    key.vnd = QDate::fromString(parts.value(4), QStringLiteral("yyyyMMdd"));
+    key.home = parts.value(5) == QLatin1String("R");
+    key.ppc = key.flight->ppc + 15 * key.week;
+    // The third week's flights are on request, the fourth's booked out.
+    key.rtc = key.week == 2 ? 9 : key.week == 3 ? 5 : 1;
+    return key;
+}
+
+QString OperatorMessage(int rtc, bool flight)
+{
+    if (flight)
+        return rtc == 1   ? QStringLiteral("Der Flug ist buchbar.")
+               : rtc == 9 ? QStringLiteral("Der Flug ist nur auf Anfrage buchbar.")
+                          : QStringLiteral("Der Flug ist leider ausgebucht.");
+    switch (rtc) {
+    case 1: return QStringLiteral("Das Angebot ist buchbar.");
+    case 2: return {};
+    case 9: return QStringLiteral("Das Angebot ist nur auf Anfrage beim Veranstalter buchbar.");
+    case 11: return QStringLiteral("Bitte beachten Sie: Zimmer mit Meerblick nur auf Anfrage.");
+    default: return QStringLiteral("Das Angebot ist leider ausgebucht.");
+    }
+}
+
+QString MessageId(int rtc)
+{
+    return rtc == 1 ? QStringLiteral("OK") : rtc == 9 ? QStringLiteral("RQ") : rtc == 11 ? QStringLiteral("HW")
+                                                                                         : QStringLiteral("XX");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -473,8 +581,8 @@ QByteArray TripAnswer(const QByteArray& xml, const QString& typ)
     if (!hotels.empty()) {
         const Hotel& h = *hotels.front();
         int n = 0;
-        for (const TripOffer& t : TripsOf(h, StartDate(xml))) {
-            lines += TripLine(h, t, n++);
+        for (const TripOffer& t : TripsOf(h, StartDate(xml), TypeOf(typ))) {
+            lines += TripLine(h, t, n++, TypeOf(typ));
             ++count;
         }
     }
@@ -529,7 +637,7 @@ QByteArray FlightDetailAnswer(const QByteArray& xml, const QString& typ)
         lines += QStringLiteral("<charter toc=\"%1\" zhc=\"%2\" zhn=\"%3\" >\r\n")
                      .arg(QLatin1String(f.toc), homeAirport ? QLatin1String(homeAirport->ahc) : QLatin1String(f.zhc),
                           homeAirport ? QString::fromUtf8(homeAirport->ahn) : QString::fromUtf8(a->zhn));
-        for (const FlightOffer& o : FlightsOf(f, index, start, oneway)) {
+        for (const FlightOffer& o : FlightsOf(f, index, start, oneway, homeAirport != nullptr)) {
             if (homeAirport && o.dep != homeAirport)
                 continue;
             lines += QStringLiteral("<trip hsc=\"%1\" ahc=\"%2\" ahn=\"%3\" vnd=\"%4\" tdc=\"%5\" ppc=\"%6\" "
@@ -567,44 +675,24 @@ std::optional<Reply> VerifyAnswer(const QByteArray& xml)
     const QString travellers = TravellerLines(xml, persons);
     persons = std::max(persons, 1);
 
-    // A hotel offer "H<gid>-<n>-<date>" or a flight "F<index>-<airport>-<week>-<legs>".
     QString body;
-    if (hsc.startsWith(QLatin1Char('H'))) {
-        const QStringList parts = hsc.mid(1).split(QLatin1Char('-'));
-        const Hotel* hotel = nullptr;
-        for (const Hotel& h : Catalogue())
-            if (!parts.isEmpty() && parts.at(0) == QString::number(h.gid))
-                hotel = &h;
-        const QDate start = parts.size() == 3 ? QDate::fromString(parts.at(2), QStringLiteral("yyyyMMdd")) : QDate();
-        const int n = parts.size() == 3 ? parts.at(1).toInt() : -1;
-        if (!hotel || !start.isValid() || n < 0 || n >= 8)
-            return AnswerAsAsked(xml, Reply::ServiceErrorDocument("205", "Das Angebot ist nicht mehr vorhanden."));
-        // The offer list started n / 2 weeks before this offer's date.
-        const std::vector<TripOffer> trips = TripsOf(*hotel, start.addDays(-7 * (n / 2)));
-        const TripOffer& t = trips[size_t(n)];
+    if (const std::optional<HotelKey> key = ReadHotelKey(hsc)) {
+        const Hotel* hotel = key->hotel;
+        const TripOffer& t = key->trip;
         const Area* a = FindArea(QLatin1String(hotel->zhc));
         body += QStringLiteral("<verify typ=\"%1\" hsc=\"%2\" rtc=\"%3\" toc=\"%4\" vnd=\"%5\" bsd=\"%6\" >\r\n")
                     .arg(typ, hsc, QString::number(t.rtc), QLatin1String(hotel->toc), Day(t.vnd),
                          Day(t.vnd.addDays(t.tdc)));
-        switch (t.rtc) {
-        case 1: body += QStringLiteral("<operatormsg mid=\"OK\">Das Angebot ist buchbar.</operatormsg>\r\n"); break;
-        case 2: break;
-        case 9:
-            body += QStringLiteral("<operatormsg mid=\"RQ\">Das Angebot ist nur auf Anfrage beim Veranstalter "
-                                   "buchbar.</operatormsg>\r\n");
-            break;
-        case 11:
-            body += QStringLiteral("<operatormsg mid=\"HW\">Bitte beachten Sie: Zimmer mit Meerblick nur auf "
-                                   "Anfrage.</operatormsg>\r\n");
-            break;
-        default: body += QStringLiteral("<operatormsg mid=\"XX\">Das Angebot ist leider ausgebucht.</operatormsg>\r\n");
-        }
-        if (hotel->types & kPauschal) {
+        const QString message = OperatorMessage(t.rtc, false);
+        if (!message.isEmpty())
+            body += QStringLiteral("<operatormsg mid=\"%1\">%2</operatormsg>\r\n").arg(MessageId(t.rtc), message);
+        if (key->type == kPauschal) {
+            const QLatin1String from(DepartureOf(key->n).ahc);
             body += QStringLiteral("<times itc=\"2\">\r\n");
-            body += QStringLiteral("<flight dir=\"out\" ahc=\"FRA\" zhc=\"%1\" dat=\"%2\" dep=\"06:10\" arr=\"09:05\" />\r\n")
-                        .arg(QLatin1String(hotel->zhc), Day(t.vnd));
-            body += QStringLiteral("<flight dir=\"ret\" ahc=\"%1\" zhc=\"FRA\" dat=\"%2\" dep=\"10:00\" arr=\"12:55\" />\r\n")
-                        .arg(QLatin1String(hotel->zhc), Day(t.vnd.addDays(t.tdc)));
+            body += QStringLiteral("<flight dir=\"out\" ahc=\"%1\" zhc=\"%2\" dat=\"%3\" dep=\"06:10\" arr=\"09:05\" />\r\n")
+                        .arg(from, QLatin1String(hotel->zhc), Day(t.vnd));
+            body += QStringLiteral("<flight dir=\"ret\" ahc=\"%1\" zhc=\"%2\" dat=\"%3\" dep=\"10:00\" arr=\"12:55\" />\r\n")
+                        .arg(QLatin1String(hotel->zhc), from, Day(t.vnd.addDays(t.tdc)));
             body += QStringLiteral("</times>\r\n");
         }
         body += QStringLiteral("<price ppc=\"%1\" ttp=\"%2\" cur=\"EUR\" />\r\n").arg(t.checkedPpc).arg(t.checkedPpc * persons);
@@ -616,28 +704,20 @@ std::optional<Reply> VerifyAnswer(const QByteArray& xml)
         if (t.rtc != 9 && t.rtc != 11)
             body += QStringLiteral("<info>\r\n<line id=\"1\">Alle Angaben ohne Gewähr.</line>\r\n"
                                    "<line id=\"2\">Reisepreis pro Person inkl. Flughafengebühren.</line>\r\n</info>\r\n");
-    } else if (hsc.startsWith(QLatin1Char('F'))) {
-        const QStringList parts = hsc.mid(1).split(QLatin1Char('-'));
-        const int index = parts.isEmpty() ? 0 : parts.at(0).toInt();
-        if (parts.size() != 4 || index < 1 || index > int(std::size(kFlights)))
-            return AnswerAsAsked(xml, Reply::ServiceErrorDocument("205", "Das Angebot ist nicht mehr vorhanden."));
-        const Flight& f = kFlights[index - 1];
-        const int ppc = f.ppc + 15 * parts.at(2).toInt();
-        // The third week's flights are on request, the fourth's booked out.
-        const int week = parts.at(2).toInt();
-        const int rtc = week == 2 ? 9 : week == 3 ? 5 : 1;
+    } else if (const std::optional<FlightKey> key = ReadFlightKey(hsc)) {
+        const Flight& f = *key->flight;
+        const QString from = key->home ? QLatin1String(f.zhc) : key->airport;
+        const QString to = key->home ? key->airport : QLatin1String(f.zhc);
         body += QStringLiteral("<verify typ=\"%1\" hsc=\"%2\" rtc=\"%3\" toc=\"%4\" >\r\n")
-                    .arg(typ, hsc, QString::number(rtc), QLatin1String(f.toc));
-        body += rtc == 1   ? QStringLiteral("<operatormsg mid=\"OK\">Der Flug ist buchbar.</operatormsg>\r\n")
-                : rtc == 9 ? QStringLiteral("<operatormsg mid=\"RQ\">Der Flug ist nur auf Anfrage buchbar.</operatormsg>\r\n")
-                           : QStringLiteral("<operatormsg mid=\"XX\">Der Flug ist leider ausgebucht.</operatormsg>\r\n");
-        body += QStringLiteral("<price ppc=\"%1\" ttp=\"%2\" cur=\"EUR\" />\r\n").arg(ppc).arg(ppc * persons);
+                    .arg(typ, hsc, QString::number(key->rtc), QLatin1String(f.toc));
+        body += QStringLiteral("<operatormsg mid=\"%1\">%2</operatormsg>\r\n").arg(MessageId(key->rtc), OperatorMessage(key->rtc, true));
+        body += QStringLiteral("<price ppc=\"%1\" ttp=\"%2\" cur=\"EUR\" />\r\n").arg(key->ppc).arg(key->ppc * persons);
         body += QStringLiteral("<travellers itc=\"%1\">\r\n").arg(persons) + travellers + QStringLiteral("</travellers>\r\n");
-        body += QStringLiteral("<charter toc=\"%1\" zhc=\"%2\" >\r\n").arg(QLatin1String(f.toc), QLatin1String(f.zhc));
+        body += QStringLiteral("<charter toc=\"%1\" zhc=\"%2\" >\r\n").arg(QLatin1String(f.toc), to);
         body += QStringLiteral("<trip id=\"1\" ahc=\"%1\" zhc=\"%2\" ccr=\"%3\" ccd=\"%4\" />\r\n")
-                    .arg(parts.at(1), QLatin1String(f.zhc), QLatin1String(f.ccr), QLatin1String(f.ccd));
+                    .arg(from, to, QLatin1String(f.ccr), QLatin1String(f.ccd));
         body += QStringLiteral("</charter>\r\n");
-        if (rtc == 1)
+        if (key->rtc == 1)
             body += QStringLiteral("<info>\r\n<line id=\"1\">Freigepäck 20 kg pro Person.</line>\r\n</info>\r\n");
     } else {
         return AnswerAsAsked(xml, Reply::ServiceErrorDocument("205", "Das Angebot ist nicht mehr vorhanden."));
@@ -670,6 +750,46 @@ std::optional<Reply> SearchAnswer(const RecordedRequest& request)
 }
 
 }  // namespace
+
+std::optional<HandedOutOffer> HandedOutOfferOf(const QString& hsc)
+{
+    HandedOutOffer offer;
+    if (const std::optional<HotelKey> key = ReadHotelKey(hsc)) {
+        const Hotel& h = *key->hotel;
+        offer.kind = key->type == kPauschal ? QStringLiteral("P") : key->type == kNurHotel ? QStringLiteral("H")
+                                                                                           : QStringLiteral("A");
+        offer.toc = QLatin1String(h.toc);
+        offer.hotel = QLatin1String(h.zhc) + QString::number(h.gid);
+        offer.room = QLatin1String(h.svc);
+        offer.board = QLatin1String(h.vpc);
+        if (key->type == kPauschal) {
+            offer.from = QLatin1String(DepartureOf(key->n).ahc);
+            offer.to = QLatin1String(h.zhc);
+        }
+        offer.vnd = key->trip.vnd;
+        offer.tdc = key->trip.tdc;
+        offer.ppc = key->trip.checkedPpc;
+        offer.rtc = key->trip.rtc;
+        offer.description = QString::fromUtf8(h.htn) + QStringLiteral(", ") + QString::fromUtf8(h.hon);
+        offer.message = OperatorMessage(offer.rtc, false);
+        return offer;
+    }
+    const std::optional<FlightKey> key = ReadFlightKey(hsc);
+    if (!key || !key->vnd.isValid())
+        return std::nullopt;
+    const Flight& f = *key->flight;
+    offer.kind = QStringLiteral("F");
+    offer.toc = QLatin1String(f.toc);
+    offer.from = key->home ? QLatin1String(f.zhc) : key->airport;
+    offer.to = key->home ? key->airport : QLatin1String(f.zhc);
+    offer.vnd = key->vnd;
+    offer.tdc = key->oneway ? 0 : 7;
+    offer.ppc = key->ppc;
+    offer.rtc = key->rtc;
+    offer.description = QString::fromUtf8(f.ccr);
+    offer.message = OperatorMessage(offer.rtc, true);
+    return offer;
+}
 
 void RegisterSearchAnswers(AnswerRegistry& registry)
 {

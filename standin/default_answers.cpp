@@ -38,20 +38,18 @@ std::optional<Reply> AnswerRegistry::Answer(const RecordedRequest& request) cons
     return std::nullopt;
 }
 
-const AnswerRegistry& DefaultAnswers() {
-    static const AnswerRegistry registry = [] {
-        AnswerRegistry r;
-        RegisterSignOnAnswers(r);
-        RegisterPageAnswers(r);
-        RegisterSearchAnswers(r);
-        // Before the booking answers, which answer every sent mask.
-        RegisterPaymentAnswers(r);
-        // Before the booking answers, which answer every list query and every sent mask.
-        RegisterBackofficeAnswers(r);
-        RegisterBookingAnswers(r);
-        return r;
-    }();
-    return registry;
+AnswerRegistry DefaultAnswers() {
+    AnswerRegistry r;
+    const auto bookings = std::make_shared<StoredBookings>();
+    RegisterSignOnAnswers(r);
+    RegisterPageAnswers(r);
+    RegisterSearchAnswers(r);
+    // Before the booking answers, which answer every sent mask.
+    RegisterPaymentAnswers(r, bookings);
+    // Before the booking answers, which answer every list query and every sent mask.
+    RegisterBackofficeAnswers(r, bookings);
+    RegisterBookingAnswers(r, bookings);
+    return r;
 }
 
 namespace {
@@ -105,6 +103,14 @@ bool HasElement(const QByteArray& xml, const QByteArray& element) {
         pos = after;
     }
     return false;
+}
+
+QString UrlUnescaped(QString text) {
+    return text.replace(QLatin1String("%26"), QLatin1String("&"))
+        .replace(QLatin1String("%2B"), QLatin1String("+"))
+        .replace(QLatin1String("%22"), QLatin1String("\""))
+        .replace(QLatin1String("%27"), QLatin1String("'"))
+        .replace(QLatin1String("%5C"), QLatin1String("\\"));
 }
 
 Reply AnswerAsAsked(const QByteArray& xml, const QByteArray& answer) {

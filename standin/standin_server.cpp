@@ -300,7 +300,9 @@ struct Server::Impl {
     mutable std::mutex mutex;   // guards everything below except the sockets
     std::deque<Reply> queue;
     Handler handler;
-    bool defaultAnswers = false;
+    // The catalogue of this server, made when it is first switched on; it keeps what is sent to it.
+    std::shared_ptr<const AnswerRegistry> defaultAnswers;
+    bool defaultsOn = false;
     std::vector<Folder> folders;
     std::vector<RecordedRequest> requests;
 
@@ -445,7 +447,7 @@ std::optional<Reply> Server::Impl::FromFolder(const RecordedRequest& request) {
 Reply Server::Impl::Choose(const RecordedRequest& request) {
     std::lock_guard answering(answerMutex);
     Handler current;
-    bool defaults = false;
+    std::shared_ptr<const AnswerRegistry> defaults;
     {
         std::lock_guard lock(mutex);
         if (!queue.empty()) {
@@ -454,13 +456,14 @@ Reply Server::Impl::Choose(const RecordedRequest& request) {
             return reply;
         }
         current = handler;
-        defaults = defaultAnswers;
+        if (defaultsOn)
+            defaults = defaultAnswers;
     }
     if (current) {
         if (std::optional<Reply> reply = current(request)) return *reply;
     }
     if (defaults) {
-        if (std::optional<Reply> reply = DefaultAnswers().Answer(request)) return *reply;
+        if (std::optional<Reply> reply = defaults->Answer(request)) return *reply;
     }
     if (std::optional<Reply> reply = FromFolder(request)) return *reply;
     return Reply::Status(404);
@@ -593,7 +596,9 @@ void Server::SetHandler(Handler handler) {
 
 void Server::SetDefaultAnswers(bool on) {
     std::lock_guard lock(d->mutex);
-    d->defaultAnswers = on;
+    if (on && !d->defaultAnswers)
+        d->defaultAnswers = std::make_shared<const AnswerRegistry>(DefaultAnswers());
+    d->defaultsOn = on;
 }
 
 void Server::ServeFolder(const QByteArray& urlPrefix, const QString& folder) {

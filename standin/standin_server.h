@@ -80,7 +80,8 @@ public:
 
     void Queue(const Reply& reply);     // the next request gets it (first in, first out)
     void SetHandler(Handler handler);   // asked when the queue is empty
-    void SetDefaultAnswers(bool on);    // the demo catalogue (default_answers.h)
+    // The demo catalogue (default_answers.h); what is sent to it this server keeps while it runs.
+    void SetDefaultAnswers(bool on);
     // Files served by GET below a path ("/kvx/" -> folder); the update server of the demo.
     void ServeFolder(const QByteArray& urlPrefix, const QString& folder);
 

@@ -19,6 +19,16 @@ QString TQVDRequest::GetXml() const
     return text;
 }
 
+namespace {
+
+// A comment element that holds a wish; the element the mask writes for an empty wish holds none.
+bool CarriesWish(const QString& comment)
+{
+    return !comment.isEmpty() && comment != QLatin1String("<comment></comment>");
+}
+
+}  // namespace
+
 QString BuildAdminXML(const TQVDRequest& Request)
 {
     const TQVDAdminParams& a = Request.Admin;
@@ -30,6 +40,10 @@ QString BuildAdminXML(const TQVDRequest& Request)
     content += Request.Customer;
     content += Request.Travellers;
     content += Request.Attachment;
+    // The customer's wish goes with the mask, in the order of the saved mask; without a wish the
+    // request stays as it always was.
+    if (CarriesWish(Request.Comment))
+        content += Request.Comment;
     if (Request.Inkasso) {
         // The service reads the block in this order, which is not the order of the fields.
         const TQVDInkasso& i = *Request.Inkasso;

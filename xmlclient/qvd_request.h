@@ -63,7 +63,7 @@ public:
     QString Bst;           // status value of the last answer, for the operator's bst
     QString Mst;           // mask status of the last answer, for the operator's mst
     QString Toc;           // tour operator to which Bst and Mst belong
-    QString Comment;       // a comment element; saved with the mask, not sent in the admin request
+    QString Comment;       // a comment element; sent after the attachment when it holds a wish
     QString Mask;          // reply to a server-described sub-mask
     QString PaymentMask;   // reply to a payment mask (a mask element)
     THalvexHeader Header;

@@ -233,7 +233,7 @@ TEST_F(EntryTest, EachEntryPostsItsRequestAndShowsTheAnswer) {
     frame->FillFromAngebot(fill);
     EXPECT_EQ(server.LastRequest().body, ToWire(BuildFillQVDXML(fill)));
     EXPECT_EQ(Text(frame, "dfReferenz"), "QMRW");
-    EXPECT_EQ(frame->NotesFrame()->grdPersonen1->Cells(3, 2), "5") << "the child is the third traveller";
+    EXPECT_EQ(frame->NotesFrame()->grdPersonen2->Cells(3, 2), "5") << "three adults, then the child";
     fill.Rem.clear();
     server.Queue(standin::Reply::Plain(Fixture("booking/mask_plain.xml")));
     frame->FillFromAngebot(fill);

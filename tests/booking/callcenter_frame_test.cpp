@@ -89,6 +89,47 @@ TEST_F(CallcenterFrame, UnlockTypeAndLockSavesTheChangeWithEscapedTexts) {
     EXPECT_EQ(QApplication::focusWidget(), Button("pbKdWunsch"));
 }
 
+TEST_F(CallcenterFrame, TheWishOfANewBookingTravelsWithTheMaskAndIsShownAgain) {
+    NewFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    THalvexFillQVDParams fill;
+    fill.Header = host.session.FHeader;
+    fill.Header.Typ = QStringLiteral("info");
+    fill.Typ = QStringLiteral("fillqvd");
+    fill.Hsc = QStringLiteral("H10001-2-20270607");
+    fill.Rem = QStringLiteral("QMRW");
+    fill.Epc = QStringLiteral("2");
+    frame->FillFromAngebot(fill);
+    ASSERT_TRUE(Edit("dfAnmeldungsnr")->text().isEmpty()) << "a new booking has no number yet";
+    server.ClearRequests();
+
+    // "KD-Wunsch", the wish, "übernehmen": nothing to save it with yet.
+    QTest::mouseClick(Button("pbKdWunsch"), Qt::LeftButton);
+    ASSERT_TRUE(Edit("dfKDWunsch")->hasFocus());
+    QTest::keyClicks(Edit("dfKDWunsch"), QStringLiteral("Zimmer mit Meerblick & Balkon"));
+    QTest::mouseClick(Button("pbKdWunsch"), Qt::LeftButton);
+    EXPECT_TRUE(Documents().isEmpty());
+    EXPECT_TRUE(MessageBox::ShownTexts().isEmpty());
+
+    // The names, then "Senden".
+    QTest::mouseClick(Edit("dfName"), Qt::LeftButton);
+    QTest::keyClicks(Edit("dfName"), QStringLiteral("meier"));
+    QTest::mouseClick(Button("pbDUE"), Qt::LeftButton);
+    ASSERT_FALSE(Documents().isEmpty());
+    const QByteArray sent = Documents().first();
+    EXPECT_TRUE(sent.contains("anm=\"\" /><comment>Zimmer mit Meerblick & Balkon</comment></admin>")) << sent.constData();
+    const QString bkc = Edit("dfAnmeldungsnr")->text();
+    ASSERT_FALSE(bkc.isEmpty());
+    EXPECT_EQ(Edit("dfKDWunsch")->text(), QStringLiteral("Zimmer mit Meerblick & Balkon")) << "the answer keeps the wish";
+
+    // Shown again later, the booking still has it.
+    frame->pbClearClick();
+    EXPECT_TRUE(Edit("dfKDWunsch")->text().isEmpty());
+    Show(bkc.toLatin1().constData());
+    EXPECT_EQ(Edit("dfName")->text(), QStringLiteral("MEIER"));
+    EXPECT_EQ(Edit("dfKDWunsch")->text(), QStringLiteral("Zimmer mit Meerblick & Balkon"));
+}
+
 TEST_F(CallcenterFrame, TheCommentPanelGoesWithTheEditModeThatOpenedIt) {
     // Locking saves the typed comment; emptying the mask drops it.
     const struct {

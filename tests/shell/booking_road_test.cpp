@@ -52,7 +52,7 @@ TEST_F(BookingRoad, SearchBuchenFilledMaskSenden) {
     EXPECT_EQ(text("dfReferenz"), "QMRW");
     EXPECT_EQ(text("dfAktion"), "BA");
     EXPECT_EQ(frame->grdLeistungen->Cells(2, 1), "F");
-    EXPECT_EQ(frame->NotesFrame()->grdPersonen2->Cells(3, 1), "6") << "the child is the second traveller";
+    EXPECT_EQ(frame->NotesFrame()->grdPersonen1->Cells(3, 2), "6") << "the child is the third traveller";
 
     // The customer types a name and sends.
     frame->findChild<QLineEdit*>("dfName")->setText("MEIER");

@@ -122,7 +122,7 @@ TEST_F(DemoReach, BookingFromTheListShowsPaymentGoesToTheBackOfficeAndPrintsItsC
         EXPECT_EQ(rows[i].Anr, QString::fromLatin1(travellers[i].anr)) << i;
         EXPECT_EQ(rows[i].Name.trimmed(), QString::fromUtf8(travellers[i].name)) << i;
         EXPECT_TRUE(rows[i].Leistung.contains(QLatin1String("PMI10001"))) << rows[i].Leistung.toStdString();
-        EXPECT_EQ(rows[i].Preis, QStringLiteral("599,00")) << i;
+        EXPECT_EQ(rows[i].Preis, QStringLiteral("649,00")) << "the list's 1.298,00 for two, " << i;
     }
     const QDate start = QDate::fromString(begin, QStringLiteral("dd.MM.yyyy"));
     EXPECT_TRUE(start.isValid()) << begin.toStdString();

@@ -67,7 +67,8 @@ QString Decoded(const QString& body)
 TEST(BuildAdminXML, DecodedDocumentForFilledMasks)
 {
     const QString decl = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n");
-    const QString mask = kOperator + kServices + kCustomer + kTravellers + kAttachment;
+    // The wish follows the attachment, before the payment block and the replies.
+    const QString mask = kOperator + kServices + kCustomer + kTravellers + kAttachment + kComment;
     const QString paymentReply = QStringLiteral("<mask typ=\"KX\">\r\n<AmbraPaymentMoney pag=\"\">\r\n</mask>");
     const QString subReply = QStringLiteral("<mask id=\"ZUSATZ\"><subinput id=\"SEAT\" txt=\"12A\" /></mask>");
     const QString holder = QStringLiteral("<holder nme=\"Anna\" cno=\"\" pno=\"\" />");
@@ -113,9 +114,31 @@ TEST(BuildAdminXML, DecodedDocumentForFilledMasks)
         }
         const QString body = BuildAdminXML(r);
         EXPECT_EQ(Decoded(body), c.expected) << c.name;
-        // The comment travels with a saved mask, not in the admin request.
-        EXPECT_FALSE(Decoded(body).contains(QLatin1String("comment"))) << c.name;
     }
+}
+
+TEST(BuildAdminXML, AMaskWithoutWishKeepsItsBytes)
+{
+    TQVDRequest none;
+    FillMask(none);
+    none.SetComment(QString());
+    const QString withoutComment = BuildAdminXML(none);
+    EXPECT_EQ(Decoded(withoutComment), QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n") + kRoot +
+                                           kAdmin + kOperator + kServices + kCustomer + kTravellers + kAttachment +
+                                           "</admin></QvdXmlRequest>");
+
+    // The mask writes an empty comment element for an empty wish: the same bytes go out.
+    TQVDRequest empty;
+    FillMask(empty);
+    empty.SetComment(QStringLiteral("<comment></comment>"));
+    EXPECT_EQ(BuildAdminXML(empty), withoutComment);
+
+    TQVDRequest wish;
+    FillMask(wish);
+    wish.SetComment(QStringLiteral("<comment>Meer & Sonne</comment>"));
+    EXPECT_TRUE(BuildAdminXML(wish).contains(QLatin1String(
+        "anm%3D%22MW%22+%2F%3E%3Ccomment%3EMeer+%26+Sonne%3C%2Fcomment%3E%3C%2Fadmin%3E")))
+        << BuildAdminXML(wish).toStdString();
 }
 
 TEST(BuildAdminXML, WholeDocumentIsFormEncodedAfterTheFieldName)

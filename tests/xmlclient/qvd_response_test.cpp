@@ -410,13 +410,13 @@ TEST_F(StandInBookingAnswers, FillThenSendTheMask)
     TQVDResponse filled;
     ParseQVDResponse(Send(BuildFillQVDXML(fill)), &filled);
     EXPECT_EQ(V(filled.Admin.get(), "rem"), QStringLiteral("QMRW"));
-    EXPECT_EQ(V(filled.Operator.get(), "psn"), QStringLiteral("3"));
+    EXPECT_EQ(V(filled.Operator.get(), "psn"), QStringLiteral("4")) << "three adults and the child";
     ASSERT_TRUE(filled.Services && filled.Travellers);
     EXPECT_EQ(V(filled.Services.get(), "itc"), QStringLiteral("2"));
-    EXPECT_EQ(V(SubList(filled.Services.get(), 0), "cod"), QStringLiteral("10001"));
-    EXPECT_EQ(V(filled.Travellers.get(), "itc"), QStringLiteral("3"));
-    EXPECT_EQ(V(SubList(filled.Travellers.get(), 2), "typ"), QStringLiteral("K"));
-    EXPECT_EQ(V(SubList(filled.Travellers.get(), 2), "age"), QStringLiteral("7"));
+    EXPECT_EQ(V(SubList(filled.Services.get(), 0), "cod"), QStringLiteral("PMI10001"));
+    EXPECT_EQ(V(filled.Travellers.get(), "itc"), QStringLiteral("4"));
+    EXPECT_EQ(V(SubList(filled.Travellers.get(), 3), "typ"), QStringLiteral("K"));
+    EXPECT_EQ(V(SubList(filled.Travellers.get(), 3), "age"), QStringLiteral("7"));
 
     for (const char* act : {"B", "DR"}) {
         SCOPED_TRACE(act);
@@ -505,8 +505,9 @@ TEST_F(StandInBookingAnswers, ExistingBookingChangeCancelAndList)
     bo.SetBackoffice(QStringLiteral("<backoffice typ=\"list\" bkc=\"\" subtyp=\"\" che=\"0\">"));
     TQVDBackofficeResponseList all;
     ParseBackofficeResponse(Send(BuildBackofficeXML(bo, 0)), &all);
-    EXPECT_EQ(TQVDResponse::ValueOf(all.Attrs.get(), QStringLiteral("rcc")), QStringLiteral("2"));
-    ASSERT_EQ(all.Count(), 2);
+    // The agency's bookings: those of the mask catalogue first, then the older ones.
+    EXPECT_EQ(TQVDResponse::ValueOf(all.Attrs.get(), QStringLiteral("rcc")), QStringLiteral("60"));
+    ASSERT_EQ(all.Count(), 60);
     EXPECT_EQ(V(all.GetItem(1)->Transaction.get(), "bkc"), QStringLiteral("20388"));
     EXPECT_EQ(all.GetItem(0)->Travellers->Count(), 8);
 
