@@ -1,6 +1,5 @@
 #include "starter/update_archive.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,10 +187,10 @@ QStringList UpdateArchive::EntryNames() const {
 
 namespace {
 
-// Reads one entry block by block and hands each block to sink; budget is what may still be
-// unpacked and shrinks by what was read.
+// Reads one entry block by block and hands each block to sink, until sink takes no more; budget is
+// what may still be unpacked and shrinks by what was read.
 void readEntry(zip_t* archive, zip_uint64_t index, const QString& archivePath, qint64& budget,
-               const std::function<void(const char*, qsizetype)>& sink) {
+               const std::function<bool(const char*, qsizetype)>& sink) {
     auto fail = [&](const QString& why) {
         return EArchiveError(QStringLiteral("Archiv %1 kann nicht entpackt werden: %2")
                                  .arg(QFileInfo(archivePath).fileName(), why));
@@ -213,7 +212,8 @@ void readEntry(zip_t* archive, zip_uint64_t index, const QString& archivePath, q
         if (n > budget)
             throw fail(QStringLiteral("mehr Daten als erlaubt"));
         budget -= n;
-        sink(buffer.data(), qsizetype(n));
+        if (!sink(buffer.data(), qsizetype(n)))
+            return;
     }
     // A CRC mismatch is reported when the file is closed.
     zip_file_t* done = file;
@@ -251,6 +251,7 @@ void UpdateArchive::ExtractAll(const QString& folder) const {
         readEntry(d->archive, zip_uint64_t(i), d->path, budget, [&](const char* data, qsizetype size) {
             if (out.write(data, size) != size)
                 throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
+            return true;
         });
         if (!out.flush())
             throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
@@ -262,24 +263,45 @@ void UpdateArchive::ExtractAll(const QString& folder) const {
 
 std::optional<QByteArray> UpdateArchive::ExtractEntry(const QString& name) const {
     QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!ExtractEntryTo(name, buffer))
+    if (!ExtractEntryTo(name, [&data](const char* block, qsizetype size) {
+            data.append(block, size);
+            return true;
+        }))
         return std::nullopt;
     return data;
 }
 
-std::optional<qint64> UpdateArchive::ExtractEntryTo(const QString& name, QIODevice& out) const {
+namespace {
+
+zip_int64_t entryIndex(zip_t* archive, const QString& name) {
     const QByteArray wanted = name.toUtf8();
-    const zip_int64_t index = zip_name_locate(d->archive, wanted.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    return zip_name_locate(archive, wanted.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+}
+
+}  // namespace
+
+std::optional<qint64> UpdateArchive::ExtractEntryTo(const QString& name,
+                                                    const std::function<bool(const char*, qsizetype)>& write) const {
+    const zip_int64_t index = entryIndex(d->archive, name);
     if (index < 0)
         return std::nullopt;
     qint64 budget = d->limits.maxUnpackedBytes;
-    qint64 written = 0;
+    qint64 handed = 0;
     readEntry(d->archive, zip_uint64_t(index), d->path, budget, [&](const char* block, qsizetype size) {
-        if (out.write(block, size) != size)
-            throw EArchiveError(QStringLiteral("%1: %2").arg(name, out.errorString()));
-        written += size;
+        if (!write(block, size))
+            return false;
+        handed += size;
+        return true;
     });
-    return written;
+    return handed;
+}
+
+std::optional<TFileCheck> UpdateArchive::EntryCheck(const QString& name) const {
+    const zip_int64_t index = entryIndex(d->archive, name);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index < 0 || zip_stat_index(d->archive, zip_uint64_t(index), 0, &st) != 0 ||
+        (st.valid & (ZIP_STAT_SIZE | ZIP_STAT_CRC)) != (ZIP_STAT_SIZE | ZIP_STAT_CRC))
+        return std::nullopt;
+    return TFileCheck{qint64(st.size), quint32(st.crc)};
 }
