@@ -13,10 +13,33 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "platform/atomic_file.h"
+
 namespace {
 
+// What went wrong, in German for the box; the library's own words go to the log.
 QString zipErrorText(zip_error_t* error) {
-    return QString::fromLocal8Bit(zip_error_strerror(error));
+    qWarning("libzip: %s", zip_error_strerror(error));
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_MULTIDISK: return QStringLiteral("Mehrteilige Archive werden nicht unterstützt.");
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+    case ZIP_ER_READ: return QStringLiteral("Die Datei kann nicht gelesen werden.");
+    case ZIP_ER_CRC: return QStringLiteral("Die Prüfsumme eines Eintrags stimmt nicht.");
+    case ZIP_ER_NOENT: return QStringLiteral("Die Datei ist nicht vorhanden.");
+    case ZIP_ER_OPEN: return QStringLiteral("Die Datei kann nicht geöffnet werden.");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("Die gepackten Daten sind beschädigt.");
+    case ZIP_ER_MEMORY: return QStringLiteral("Nicht genug Arbeitsspeicher.");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("Das Packverfahren wird nicht unterstützt.");
+    case ZIP_ER_EOF: return QStringLiteral("Die Datei endet zu früh.");
+    case ZIP_ER_NOZIP: return QStringLiteral("Die Datei ist kein Zip-Archiv.");
+    case ZIP_ER_INCONS: return QStringLiteral("Das Archiv ist beschädigt.");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("Das Archiv ist verschlüsselt.");
+    default: return QStringLiteral("Fehler %1 beim Lesen des Archivs.").arg(zip_error_code_zip(error));
+    }
 }
 
 QString normalised(const QString& name) {
@@ -246,15 +269,20 @@ void UpdateArchive::ExtractAll(const QString& folder) const {
             throw fail(QStringLiteral("Ordner für %1 kann nicht angelegt werden").arg(name));
         QFile::remove(target);
         QFile out(target);
+        // The box names the file in German; the system's words go to the log.
+        const auto cannotWrite = [&] {
+            qWarning("%s: %s", qPrintable(target), qPrintable(out.errorString()));
+            return fail(FileWriteErrorText(name));
+        };
         if (!out.open(QIODevice::WriteOnly))
-            throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
+            throw cannotWrite();
         readEntry(d->archive, zip_uint64_t(i), d->path, budget, [&](const char* data, qsizetype size) {
             if (out.write(data, size) != size)
-                throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
+                throw cannotWrite();
             return true;
         });
         if (!out.flush())
-            throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
+            throw cannotWrite();
         out.close();
         if (const auto permissions = storedPermissions(d->archive, zip_uint64_t(i)))
             out.setPermissions(*permissions);
