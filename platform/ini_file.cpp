@@ -2,16 +2,20 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cctype>
 
+#include "platform/atomic_file.h"
 #include "platform/checked_read.h"
+#include "platform/lock_file.h"
 #include "platform/text_codec.h"
 
 namespace {
 
 QString g_programFilePathOverride;
+
+// A client holds the lock for the moment of one read and write; one that keeps it longer is stuck.
+constexpr int kLockWaitMs = 10000;
 
 bool sameName(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
@@ -194,23 +198,24 @@ void IniFile::DeleteKey(const QString& section, const QString& key) {
 }
 
 void IniFile::changed() {
-    if (!m_path.isEmpty())
+    m_changed = true;
+    if (!m_path.isEmpty() && m_writeAtOnce)
         UpdateFile();
 }
 
 bool IniFile::UpdateFile() const {
-    if (m_path.isEmpty())
-        return false;
-    // Written to a temporary file and renamed, so a crash never leaves half a settings file.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !m_path.isEmpty() && WriteFileAtomically(m_path, ToBytes());
+}
+
+void IniFile::Edit(const QString& path, const std::function<void(IniFile&)>& edit) {
+    FileLock lock(FileBehindLinks(path) + QStringLiteral(".lock"));
+    if (lock.Acquire(kLockWaitMs) == FileLock::Result::Busy)
+        throw EFileWriteError(path);
+    IniFile ini(path);
+    ini.m_writeAtOnce = false;
+    edit(ini);
+    if (ini.m_changed && !ini.UpdateFile())
+        throw EFileWriteError(path);
 }
 
 QByteArray IniFile::ToBytes() const {

@@ -10,6 +10,7 @@
 // Files are written with CR LF line ends; reading accepts LF too.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class IniFile {
@@ -39,8 +40,17 @@ public:
     void DeleteKey(const QString& section, const QString& key);
 
     // Like the Windows profile functions, every Write*, EraseSection and DeleteKey changes the file
-    // on disk at once when the object has a path. UpdateFile writes it again; false when it cannot.
+    // on disk at once when the object has a path, and what fails is not told. UpdateFile writes it
+    // again (atomic_file.h: a failed write leaves the old file whole); false when it cannot.
     bool UpdateFile() const;
+
+    // A change of the file at path that no other client's change can come between: under the lock
+    // of the file (FileLock on "<file>.lock" beside it), the file is read afresh, edit changes it in
+    // memory and it is written back whole before the lock goes; a file edit leaves unchanged is not
+    // written. Raises EFileWriteError naming the file when it cannot be written (it is then as it
+    // was) or another client keeps it locked; without a lock file (a folder that cannot be written)
+    // the write is still tried.
+    static void Edit(const QString& path, const std::function<void(IniFile&)>& edit);
     // Text of the whole file as it would be written.
     QByteArray ToBytes() const;
     void FromBytes(const QByteArray& bytes);
@@ -55,6 +65,8 @@ private:
     void changed();
 
     QString m_path;
+    bool m_writeAtOnce = true;
+    bool m_changed = false;
     std::vector<Section> m_sections;
     std::vector<QString> m_preamble;   // lines before the first section, kept as they are
 };

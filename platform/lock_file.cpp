@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -109,4 +110,40 @@ void NamedLock::Release() {
     ::flock(m_fd, LOCK_UN);
     ::close(m_fd);
     m_fd = -1;
+}
+
+FileLock::FileLock(const QString& lockPath) : m_path(lockPath) {}
+
+FileLock::~FileLock() {
+    if (m_fd >= 0)
+        ::close(m_fd);   // lets the lock go
+}
+
+FileLock::Result FileLock::Acquire(int waitMs) {
+    if (m_fd >= 0)
+        return Result::Held;
+    const QByteArray path = QFile::encodeName(m_path);
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0666);
+    } while (fd < 0 && errno == EINTR);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0)
+        return Result::Unavailable;
+    for (int waited = 0;; waited += 10) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_fd = fd;
+            return Result::Held;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs)
+            break;
+        QThread::msleep(10);
+    }
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy ? Result::Busy : Result::Unavailable;
 }

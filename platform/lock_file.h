@@ -25,3 +25,25 @@ private:
     QString m_path;
     int m_fd = -1;
 };
+
+// The lock of a file that several programs change (two clients in one program folder): flock on a
+// lock file beside it, which the system lets go when the holder ends, however it ends; the lock file
+// itself stays. Files of other users can be locked too: the lock file is opened for reading only.
+class FileLock {
+public:
+    explicit FileLock(const QString& lockPath);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    enum class Result {
+        Held,          // this process holds the lock
+        Busy,          // another one held it for all of waitMs
+        Unavailable,   // no lock file can be opened here (a folder that cannot be written)
+    };
+    Result Acquire(int waitMs);
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <unistd.h>
 
+#include "platform/atomic_file.h"
 #include "shell/command_line.h"
 
 TStartMode ParseStartMode(const QStringList& args) {
@@ -67,11 +67,7 @@ bool WriteActivationFile(const QString& path, const QString& programPath, const 
         return true;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return WriteFileAtomically(path, text.toUtf8());
 }
 
 bool RemoveActivationFile(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }

@@ -47,9 +47,10 @@ bool IsFHMInfoHidden()
 
 void SetFHMInfoHidden(bool hidden)
 {
-    IniFile ini(ProgramIniPath());
-    if (!hidden)
-        ini.EraseSection(FHMSection());
-    else if (!ini.SectionExists(FHMSection()))
-        ini.WriteString(FHMSection(), QStringLiteral("Infotext"), QStringLiteral("false"));
+    IniFile::Edit(ProgramIniPath(), [hidden](IniFile& ini) {
+        if (!hidden)
+            ini.EraseSection(FHMSection());
+        else if (!ini.SectionExists(FHMSection()))
+            ini.WriteString(FHMSection(), QStringLiteral("Infotext"), QStringLiteral("false"));
+    });
 }

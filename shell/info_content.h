@@ -21,4 +21,5 @@ inline const QString kFHMCaption = QStringLiteral("Flug-Hotel-Mix Einführung");
 // The section "FHM" + CurrentUserNr of the program's settings file exists.
 bool IsFHMInfoHidden();
 // hidden: writes Infotext=false into that section when it does not exist yet; otherwise erases it.
+// Raises EFileWriteError when the file cannot be written.
 void SetFHMInfoHidden(bool hidden);

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "shell/frame_host.h"
@@ -378,7 +379,8 @@ TUserManagementRec TFLogIn::RememberTypedUser(const TLoginInput& typed) {
     // service then refuses them).
     int position = FindUser(typed.User, typed.Password);
     if (position < 0) {
-        const int nr = SaveUser(typed.User, typed.Password, -1, QString(), QString());
+        int nr = -1;
+        StoreSetting([&] { nr = SaveUser(typed.User, typed.Password, -1, QString(), QString()); });
         LoadUserList();
         FillUserBox();
         position = FindUserByNr(nr);
@@ -391,7 +393,17 @@ TUserManagementRec TFLogIn::RememberTypedUser(const TLoginInput& typed) {
     return UserList()[static_cast<size_t>(position)];
 }
 
+void TFLogIn::StoreSetting(const std::function<void()>& store) {
+    try {
+        store();
+    } catch (const EFileWriteError&) {
+        if (!std::exchange(FStoreFailureShown, true))
+            HandleException(std::current_exception());
+    }
+}
+
 void TFLogIn::LogOnBtnClick() {
+    FStoreFailureShown = false;
     const TLoginInput typed = TypedInput();
     Show(CheckLogin(typed));
     const TUserManagementRec stored = RememberTypedUser(typed);
@@ -411,7 +423,7 @@ void TFLogIn::LogOnBtnClick() {
     CurrentUserNr = stored.Nr;
     FHeader = header;
     FUser = decision.User;
-    SaveLastUser(cbAutoSave->isChecked());
+    StoreSetting([this] { SaveLastUser(cbAutoSave->isChecked()); });
 
     if (Tag == 1) {
         hide();
@@ -453,8 +465,9 @@ bool TFLogIn::CloseMainWindow() {
 }
 
 void TFLogIn::closeEvent(QCloseEvent* event) {
+    // A skin the file cannot take is told; the dialog closes all the same.
     if (SkinBox->currentIndex() >= 0)
-        SetSkin(SkinBox->currentIndex());
+        Guarded([this] { SetSkin(SkinBox->currentIndex()); });
     if (Tag != 1) {
         QDialog::closeEvent(event);
         return;

@@ -63,6 +63,9 @@ private:
     // Steps 4 and 5: the typed user as stored on the workstation (stored first when new), selected
     // in UserBox.
     TUserManagementRec RememberTypedUser(const TLoginInput& typed);
+    // Runs a save of a setting; one that the settings file cannot take is told once per click, and
+    // the sign-on goes on with what was typed.
+    void StoreSetting(const std::function<void()>& store);
     // Selects a position of UserBox and fills the password as a choice by the user would.
     void SelectUser(int position);
     void UserBoxTextChange(const QString& text);
@@ -72,6 +75,7 @@ private:
     THalvexHost* FHost = nullptr;
     QObject* FInputHold = nullptr;   // while the start dialog waits for its main window
     QString FPasswordFilledFor;   // the remembered user whose password the field holds
+    bool FStoreFailureShown = false;   // in this click
 
     QComboBox* UserBox = nullptr;
     QLineEdit* PasswortEdit = nullptr;

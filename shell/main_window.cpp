@@ -822,8 +822,9 @@ void TfrmKVXMain::MainCloseBtnClick() { close(); }
 bool TfrmKVXMain::FormCloseQuery() {
     const bool yes =
         MessageBox::Confirm(QString::fromUtf8(kCloseQuestionText), this, QString::fromUtf8(kCloseQuestionCaption));
+    // A skin the file cannot take is told; the answer to the question stands.
     if (SkinBox->currentIndex() >= 0)
-        SetSkin(SkinBox->currentIndex());
+        Guarded([this] { SetSkin(SkinBox->currentIndex()); });
     return yes;
 }
 

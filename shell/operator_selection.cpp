@@ -31,16 +31,18 @@ void SortOperatorRows(std::vector<TOperatorRow>& rows, int column, bool ascendin
 }
 
 void SaveOperatorSelection(const std::vector<TOperatorRow>& rows, int userNr, TVembaList& veranstalter) {
-    IniFile ini(ProgramIniPath());
-    const QString section = HiddenOperatorSection(userNr);
-    ini.EraseSection(section);
     veranstalter.Clear();
     // The operator boxes of new frames begin with the empty "all operators" choice.
     veranstalter.Add(QString());
-    for (const TOperatorRow& row : rows) {
-        if (row.Hidden)
-            ini.WriteString(section, row.Code, QString());
-        else
+    for (const TOperatorRow& row : rows)
+        if (!row.Hidden)
             veranstalter.Add(row.Code);
-    }
+    // The choice is in force from here on, also when the file cannot keep it.
+    IniFile::Edit(ProgramIniPath(), [&](IniFile& ini) {
+        const QString section = HiddenOperatorSection(userNr);
+        ini.EraseSection(section);
+        for (const TOperatorRow& row : rows)
+            if (row.Hidden)
+                ini.WriteString(section, row.Code, QString());
+    });
 }

@@ -24,5 +24,6 @@ std::vector<TOperatorRow> OperatorRows(const TVembaList& operators, const QStrin
 // Sorts by code (column 1) or name (column 2), ignoring letter case; equal rows keep their order.
 void SortOperatorRows(std::vector<TOperatorRow>& rows, int column, bool ascending);
 // Stores the hidden rows as the user's section (replacing it) and makes veranstalter the list new
-// frames get: the empty "all operators" entry, then the visible codes in row order.
+// frames get: the empty "all operators" entry, then the visible codes in row order. Raises
+// EFileWriteError when the file cannot keep the hidden rows; veranstalter is changed either way.
 void SaveOperatorSelection(const std::vector<TOperatorRow>& rows, int userNr, TVembaList& veranstalter);

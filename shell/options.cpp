@@ -4,16 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/errors.h"
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 
 namespace {
 
 QString Section() { return QString::fromLatin1(kOptionsSection); }
-
-PlatformError CannotWrite(const QString& path) {
-    return PlatformError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(path)));
-}
 
 }  // namespace
 
@@ -37,7 +33,7 @@ QString ReadOption(const QString& section, const QString& key) {
     if (!QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            throw CannotWrite(path);
+            throw EFileWriteError(path);
     }
     return IniFile(path).ReadString(section, key);
 }
@@ -50,16 +46,14 @@ TAllgOptions ReadAllgOptions() {
 }
 
 void SaveAllgOptions(const TAllgOptions& options) {
-    IniFile ini(OptionsIniPath());
-    const auto store = [&ini](const char* key, bool on) {
-        if (on)
-            ini.WriteString(Section(), QString::fromLatin1(key), QStringLiteral("true"));
-        else
-            ini.DeleteKey(Section(), QString::fromLatin1(key));
-    };
-    store(kCallcenterOptionKey, options.Callcentermitarbeiter);
-    store(kHalvexOfficeOptionKey, options.HalvexOffice);
-    // The writes above ignore failures, as the profile functions do; the options must not.
-    if (!ini.UpdateFile())
-        throw CannotWrite(ini.path());
+    IniFile::Edit(OptionsIniPath(), [&options](IniFile& ini) {
+        const auto store = [&ini](const char* key, bool on) {
+            if (on)
+                ini.WriteString(Section(), QString::fromLatin1(key), QStringLiteral("true"));
+            else
+                ini.DeleteKey(Section(), QString::fromLatin1(key));
+        };
+        store(kCallcenterOptionKey, options.Callcentermitarbeiter);
+        store(kHalvexOfficeOptionKey, options.HalvexOffice);
+    });
 }

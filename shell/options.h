@@ -22,6 +22,6 @@ bool OptionIsOn(const QString& value);
 // PlatformError when it cannot be created.
 QString ReadOption(const QString& section, const QString& key);
 TAllgOptions ReadAllgOptions();
-// A ticked option writes "true", an unticked one deletes its key. Raises PlatformError when the
+// A ticked option writes "true", an unticked one deletes its key. Raises EFileWriteError when the
 // file cannot be written.
 void SaveAllgOptions(const TAllgOptions& options);

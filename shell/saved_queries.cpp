@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
+#include "platform/atomic_file.h"
 #include "platform/checked_read.h"
 #include "platform/errors.h"
 #include "platform/text_codec.h"
@@ -70,13 +70,14 @@ void SaveRequest(const QString& userDir, const QString& text, const QString& nam
     const QString path = folder + name;
     if (!IsAcceptedQueryName(name))
         throw PlatformError(Text(kQueryFileCreateText).arg(path));
-    // QSaveFile would write to the target of a link; a saved query replaces only a file of its own.
+    // The writer would write to the target of a link; a saved query replaces only a file of its own.
     if (IsSymbolicLink(path))
         throw PlatformError(Text(kQueryFileCreateText).arg(path));
-    const QByteArray bytes = ToWire(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    AtomicFile file(path);
+    if (!file.Open())
         throw PlatformError(Text(kQueryFileCreateText).arg(path));
+    if (!file.Write(ToWire(text)) || !file.Commit())
+        throw EFileWriteError(path);
 }
 
 QString RenameRequest(const QString& userDir, const QString& oldName, const QString& newName, int kind)

@@ -38,7 +38,7 @@ bool IsAcceptedQueryName(const QString& name);
 // Writes text as 8-bit characters, nothing before or after it, to the folder of kind under name.
 // An empty name does nothing. Raises when the folder cannot be made, or, as for any name the file
 // system refuses, with kQueryFileCreateText; an existing query is only replaced once the new one
-// is written in full.
+// is written in full, and a write that fails (a full disk) raises EFileWriteError.
 void SaveRequest(const QString& userDir, const QString& text, const QString& name, int kind);
 
 // Renames a query file when both names are given (creating the folder when it is missing). An
@@ -49,7 +49,8 @@ QString RenameRequest(const QString& userDir, const QString& oldName, const QStr
 QString DeleteRequest(const QString& userDir, const QString& name, int kind);
 
 // The entries of the load list: the names of the files in folder that match one of the ';'-separated
-// parts of mask, in name order (case aside).
+// parts of mask, in name order (case aside). Hidden names, and so the temporary files of saves, are
+// never among them.
 QStringList RequestNames(const QString& folder, const QString& mask = QStringLiteral("*"));
 
 // The whole content of a query file read as 8-bit text; raises kQueryFileOpenText when it cannot

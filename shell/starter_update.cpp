@@ -2,42 +2,51 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
+#include "platform/file_check.h"
+#include "platform/version_block.h"
 #include "ui/message_box.h"
 
 namespace {
 
+const QString kFailedText = QStringLiteral("Update nicht erfolgreich.");
+
 [[noreturn]] void Fail(int err) {
-    MessageBox::ShowInformation(QStringLiteral("Update nicht erfolgreich."));
+    MessageBox::ShowInformation(kFailedText);
     throw EOSError::fromErrno(err);
 }
 
-// Copies to a temporary file beside the target and renames it into place: the old starter may
-// still be running, and a copy onto a running program file fails.
+// Whether the new starter is the whole file the starter unpacked: it matches the size and CRC-32
+// the starter left beside it. A starter of an earlier release leaves no check; its file counts when
+// it is a whole program, which a file cut short is not (the section table that holds the version
+// stands at the end).
+bool IsComplete(const QString& down) {
+    QFile checkFile(CheckFilePath(down));
+    if (!checkFile.exists())
+        return !ReadVersionValue(down, QStringLiteral("FileVersion")).isEmpty();
+    const std::optional<TFileCheck> check =
+        checkFile.open(QIODevice::ReadOnly) ? ParseFileCheck(checkFile.read(4096), QFileInfo(down).fileName())
+                                            : std::nullopt;
+    return check && CheckOfFile(down) == check;
+}
+
+// Copies through a temporary file beside the target that is renamed into place: the old starter
+// may still be running, and a copy onto a running program file fails.
 int CopyReplacing(const QString& from, const QString& to, QFileDevice::Permissions permissions) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return source.exists() ? EACCES : ENOENT;
-    const QString temp = to + QStringLiteral(".tmp");
-    QFile::remove(temp);
-    QFile target(temp);
-    if (!target.open(QIODevice::WriteOnly))
+    AtomicFile target(to);
+    if (!target.Open())
         return EACCES;
-    if (target.write(source.readAll()) < 0 || !target.flush()) {
-        target.remove();
+    if (!target.Write(source.readAll()) || !target.Commit())
         return EIO;
-    }
-    target.close();
-    target.setPermissions(permissions);
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(to).constData()) != 0) {
-        const int err = errno;
-        QFile::remove(temp);
-        return err;
-    }
+    QFile::setPermissions(to, permissions);
     return 0;
 }
 
@@ -51,6 +60,15 @@ void StarterUpdate(const QString& folder) {
     const auto executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                             QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                             QFileDevice::ExeOther;
+    // A new starter cut short would end with a crash at its next start, and the client starts only
+    // from the starter: it is dropped, the starter in place stays and brings a new one.
+    if (QFile::exists(down) && !IsComplete(down)) {
+        QFile::remove(down);
+        QFile::remove(CheckFilePath(down));
+        MessageBox::ShowInformation(kFailedText);
+        throw PlatformError(QStringLiteral("Die Datei \"%1\" ist unvollständig; das bisherige Startprogramm bleibt.")
+                                .arg(QDir::toNativeSeparators(down)));
+    }
     QFileDevice::Permissions oldPermissions = QFile(exe).permissions();
     if (!oldPermissions)
         oldPermissions = executable;
@@ -60,4 +78,5 @@ void StarterUpdate(const QString& folder) {
         Fail(err);
     if (QFile::exists(down))
         QFile::remove(down);
+    QFile::remove(CheckFilePath(down));
 }

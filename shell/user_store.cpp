@@ -31,16 +31,14 @@ void ProtectClearPasswords(IniFile& ini) {
     }
 }
 
-}  // namespace
-
-void LoadUserList() {
-    UserList().clear();
-    const IniFile ini(ProgramIniPath());
-    const QString users = Section(kUserSection);
+// The stored users of the file, in the order of their numbers.
+TUserManagementArr ReadUsers(const IniFile& ini) {
+    TUserManagementArr users;
+    const QString section = Section(kUserSection);
     const QString bo = Section(kUserBackofficeSection);
-    const QStringList keys = ini.ReadSection(users);
+    const QStringList keys = ini.ReadSection(section);
     if (keys.isEmpty())
-        return;
+        return users;
 
     // The highest number stands in the last key, which SaveUser writes as "PW" + number.
     bool isNumber = false;
@@ -63,46 +61,57 @@ void LoadUserList() {
     }
     for (const int n : numbers) {
         const QString number = QString::number(n);
-        const QString name = ini.ReadString(users, kUser + number);
+        const QString name = ini.ReadString(section, kUser + number);
         if (name.isEmpty())
             continue;
-        UserList().push_back(MakeUserRec(n, name, UnprotectPassword(ini.ReadString(users, kPW + number)),
-                                       ini.ReadString(bo, kBUser + number),
-                                       UnprotectPassword(ini.ReadString(bo, kBPW + number))));
+        users.push_back(MakeUserRec(n, name, UnprotectPassword(ini.ReadString(section, kPW + number)),
+                                    ini.ReadString(bo, kBUser + number),
+                                    UnprotectPassword(ini.ReadString(bo, kBPW + number))));
     }
+    return users;
+}
+
+}  // namespace
+
+void LoadUserList() {
+    UserList() = ReadUsers(IniFile(ProgramIniPath()));
 }
 
 int SaveUser(const QString& userName, const QString& password, int nr, const QString& boUser,
              const QString& boPassword) {
-    if (nr == -1) {
-        nr = 1;
-        for (const TUserManagementRec& rec : UserList())
-            nr = std::max(nr, rec.Nr + 1);
-    }
     // Seal both passwords before anything is written, so a failure leaves the file as it was.
     const QString protectedPassword = ProtectPassword(password);
     const QString protectedBoPassword = ProtectPassword(boPassword);
 
-    IniFile ini(ProgramIniPath());
-    const QString number = QString::number(nr);
-    // The order matters: LoadUserList takes the highest number from the last key.
-    ini.WriteString(Section(kUserSection), kUser + number, userName);
-    ini.WriteString(Section(kUserSection), kPW + number, protectedPassword);
-    ini.WriteString(Section(kUserBackofficeSection), kBUser + number, boUser);
-    ini.WriteString(Section(kUserBackofficeSection), kBPW + number, protectedBoPassword);
-    ProtectClearPasswords(ini);
+    // A new user's number comes from the file as it is now: another client in the same folder may
+    // have stored a user since this one read the list.
+    IniFile::Edit(ProgramIniPath(), [&](IniFile& ini) {
+        if (nr == -1) {
+            nr = 1;
+            for (const TUserManagementRec& rec : ReadUsers(ini))
+                nr = std::max(nr, rec.Nr + 1);
+        }
+        const QString number = QString::number(nr);
+        // The order matters: LoadUserList takes the highest number from the last key.
+        ini.WriteString(Section(kUserSection), kUser + number, userName);
+        ini.WriteString(Section(kUserSection), kPW + number, protectedPassword);
+        ini.WriteString(Section(kUserBackofficeSection), kBUser + number, boUser);
+        ini.WriteString(Section(kUserBackofficeSection), kBPW + number, protectedBoPassword);
+        ProtectClearPasswords(ini);
+    });
     return nr;
 }
 
 void DeleteUser(int nr) {
-    IniFile ini(ProgramIniPath());
-    const QString number = QString::number(nr);
-    ini.DeleteKey(Section(kUserSection), kUser + number);
-    ini.DeleteKey(Section(kUserSection), kPW + number);
-    ini.DeleteKey(Section(kUserBackofficeSection), kBUser + number);
-    ini.DeleteKey(Section(kUserBackofficeSection), kBPW + number);
-    ini.EraseSection(QStringLiteral("NVTO") + number);
-    ProtectClearPasswords(ini);
+    IniFile::Edit(ProgramIniPath(), [nr](IniFile& ini) {
+        const QString number = QString::number(nr);
+        ini.DeleteKey(Section(kUserSection), kUser + number);
+        ini.DeleteKey(Section(kUserSection), kPW + number);
+        ini.DeleteKey(Section(kUserBackofficeSection), kBUser + number);
+        ini.DeleteKey(Section(kUserBackofficeSection), kBPW + number);
+        ini.EraseSection(QStringLiteral("NVTO") + number);
+        ProtectClearPasswords(ini);
+    });
 }
 
 int FindUser(const QString& userName, const QString& password) {
@@ -137,7 +146,8 @@ TLastUserSettings ReadLastUserSettings() {
 }
 
 void WriteLastUserSettings(bool autoSave, int index) {
-    IniFile ini(ProgramIniPath());
-    ini.WriteBool(Section(kLastUserSection), QStringLiteral("AutoSave"), autoSave);
-    ini.WriteInteger(Section(kLastUserSection), QStringLiteral("LastUserBoxIndex"), autoSave ? index : -1);
+    IniFile::Edit(ProgramIniPath(), [&](IniFile& ini) {
+        ini.WriteBool(Section(kLastUserSection), QStringLiteral("AutoSave"), autoSave);
+        ini.WriteInteger(Section(kLastUserSection), QStringLiteral("LastUserBoxIndex"), autoSave ? index : -1);
+    });
 }

@@ -13,11 +13,13 @@ inline constexpr const char* kLastUserSection = "User";
 
 // Reads every stored user into UserList(), in the order of their numbers.
 void LoadUserList();
-// Stores a user under nr (-1: a new number, one above the highest in UserList()) and returns the
-// number. Clear passwords left by earlier versions are rewritten protected on the way.
+// Stores a user under nr (-1: a new number, one above the highest stored in the file as it is at
+// that moment) and returns the number. Clear passwords left by earlier versions are rewritten
+// protected on the way. The settings file is changed under its lock (IniFile::Edit); raises
+// EFileWriteError when it cannot be written, and the file stays as it was.
 int SaveUser(const QString& userName, const QString& password, int nr, const QString& boUser,
              const QString& boPassword);
-// Removes a user with the hidden operators of that user (section "NVTO" + nr).
+// Removes a user with the hidden operators of that user (section "NVTO" + nr); raises as SaveUser.
 void DeleteUser(int nr);
 // Position in UserList() of the first user with exactly this name and password, else -1.
 int FindUser(const QString& userName, const QString& password);
@@ -31,5 +33,5 @@ struct TLastUserSettings {
     int LastUserBoxIndex = -1;
 };
 TLastUserSettings ReadLastUserSettings();
-// Index is stored only with autoSave; without it -1 is stored.
+// Index is stored only with autoSave; without it -1 is stored. Raises as SaveUser.
 void WriteLastUserSettings(bool autoSave, int index);

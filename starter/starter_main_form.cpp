@@ -10,14 +10,15 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
+#include "platform/file_check.h"
 #include "platform/lock_file.h"
 #include "ui/message_box.h"
 #include "platform/text_codec.h"
@@ -49,6 +50,8 @@ const QString kProgramDownloadError =
     QStringLiteral("Fehler beim Download der aktuellen Sundrel-Version! Fehlernummer: %1");
 const QString kStarterDownloadError =
     QStringLiteral("Fehler beim Download der aktuellen Starter-Version! Fehlernummer: %1");
+const QString kStarterIncompleteText =
+    QStringLiteral("Die Datei \"%1\" wurde nicht vollständig geschrieben; das bisherige Startprogramm bleibt.");
 
 constexpr QFile::Permissions kExecutable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                            QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
@@ -248,9 +251,8 @@ QByteArray TfrmKVXStarterMain::fetchSignedArchive(const QString& name, const QSt
 }
 
 void TfrmKVXStarterMain::saveFile(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EOSError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+    if (!WriteFileAtomically(path, data))
+        throw EFileWriteError(path);
 }
 
 void TfrmKVXStarterMain::UpdateProgram() {
@@ -351,25 +353,33 @@ void TfrmKVXStarterMain::UpdateStarter() {
         const QByteArray data = fetchSignedArchive(kStarterArchive, kStarterDownloadError);
         saveFile(archivePath, data);
         UpdateArchive archive(archivePath);
-        // Streamed into a file under another name first and put in place whole, so that the client
-        // never swaps in half a file.
-        QSaveFile down(inFolder(kStarterDown));
-        if (!down.open(QIODevice::WriteOnly))
-            throw EOSError(QStringLiteral("%1: %2").arg(kStarterDown, down.errorString()));
-        const std::optional<qint64> written = archive.ExtractEntryTo(kStarterEntry, down);
-        archive.Close();
-        if (!written) {
-            down.cancelWriting();
+        const std::optional<TFileCheck> entry = archive.EntryCheck(kStarterEntry);
+        if (!entry)
             throw PlatformError(kStarterDownloadError.arg(QStringLiteral("Eintrag KVXstarter.exe fehlt")));
-        }
-        // The client swaps in whatever is left here: an empty file would leave no starter at all.
-        if (*written == 0) {
-            down.cancelWriting();
+        // The client would swap in an empty file and leave no starter at all.
+        if (entry->Size == 0)
             throw PlatformError(kStarterDownloadError.arg(QStringLiteral("Eintrag KVXstarter.exe ist leer")));
-        }
-        if (!down.commit())
-            throw EOSError(QStringLiteral("%1: %2").arg(kStarterDown, down.errorString()));
-        QFile::setPermissions(inFolder(kStarterDown), kExecutable);
+
+        // Streamed into a file under another name and named "kvxstarter.down" only when what lies on
+        // the disk is the whole entry; beside it goes its check, which the client compares before
+        // the swap.
+        const QString downPath = inFolder(kStarterDown);
+        AtomicFile down(downPath);
+        bool written = down.Open();
+        if (written)
+            archive.ExtractEntryTo(kStarterEntry,
+                                   [&](const char* block, qsizetype size) { return written = down.Write(block, size); });
+        archive.Close();
+        if (!written)
+            throw EFileWriteError(downPath);
+        if (CheckOfFile(down.TemporaryPath()) != entry)
+            throw PlatformError(kStarterIncompleteText.arg(QDir::toNativeSeparators(downPath)));
+        const QString checkPath = CheckFilePath(downPath);
+        if (!WriteFileAtomically(checkPath, FileCheckText(kStarterDown, *entry)))
+            throw EFileWriteError(checkPath);
+        if (!down.Commit())
+            throw EFileWriteError(downPath);
+        QFile::setPermissions(downPath, kExecutable);
         FStarterUpdate = true;
     } catch (const std::exception& e) {
         ShowPlainMessage(messageOf(e));

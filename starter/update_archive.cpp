@@ -1,6 +1,5 @@
 #include "starter/update_archive.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +13,33 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "platform/atomic_file.h"
+
 namespace {
 
+// What went wrong, in German for the box; the library's own words go to the log.
 QString zipErrorText(zip_error_t* error) {
-    return QString::fromLocal8Bit(zip_error_strerror(error));
+    qWarning("libzip: %s", zip_error_strerror(error));
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_MULTIDISK: return QStringLiteral("Mehrteilige Archive werden nicht unterstützt.");
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+    case ZIP_ER_READ: return QStringLiteral("Die Datei kann nicht gelesen werden.");
+    case ZIP_ER_CRC: return QStringLiteral("Die Prüfsumme eines Eintrags stimmt nicht.");
+    case ZIP_ER_NOENT: return QStringLiteral("Die Datei ist nicht vorhanden.");
+    case ZIP_ER_OPEN: return QStringLiteral("Die Datei kann nicht geöffnet werden.");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("Die gepackten Daten sind beschädigt.");
+    case ZIP_ER_MEMORY: return QStringLiteral("Nicht genug Arbeitsspeicher.");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("Das Packverfahren wird nicht unterstützt.");
+    case ZIP_ER_EOF: return QStringLiteral("Die Datei endet zu früh.");
+    case ZIP_ER_NOZIP: return QStringLiteral("Die Datei ist kein Zip-Archiv.");
+    case ZIP_ER_INCONS: return QStringLiteral("Das Archiv ist beschädigt.");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("Das Archiv ist verschlüsselt.");
+    default: return QStringLiteral("Fehler %1 beim Lesen des Archivs.").arg(zip_error_code_zip(error));
+    }
 }
 
 QString normalised(const QString& name) {
@@ -188,10 +210,10 @@ QStringList UpdateArchive::EntryNames() const {
 
 namespace {
 
-// Reads one entry block by block and hands each block to sink; budget is what may still be
-// unpacked and shrinks by what was read.
+// Reads one entry block by block and hands each block to sink, until sink takes no more; budget is
+// what may still be unpacked and shrinks by what was read.
 void readEntry(zip_t* archive, zip_uint64_t index, const QString& archivePath, qint64& budget,
-               const std::function<void(const char*, qsizetype)>& sink) {
+               const std::function<bool(const char*, qsizetype)>& sink) {
     auto fail = [&](const QString& why) {
         return EArchiveError(QStringLiteral("Archiv %1 kann nicht entpackt werden: %2")
                                  .arg(QFileInfo(archivePath).fileName(), why));
@@ -213,7 +235,8 @@ void readEntry(zip_t* archive, zip_uint64_t index, const QString& archivePath, q
         if (n > budget)
             throw fail(QStringLiteral("mehr Daten als erlaubt"));
         budget -= n;
-        sink(buffer.data(), qsizetype(n));
+        if (!sink(buffer.data(), qsizetype(n)))
+            return;
     }
     // A CRC mismatch is reported when the file is closed.
     zip_file_t* done = file;
@@ -246,14 +269,20 @@ void UpdateArchive::ExtractAll(const QString& folder) const {
             throw fail(QStringLiteral("Ordner für %1 kann nicht angelegt werden").arg(name));
         QFile::remove(target);
         QFile out(target);
+        // The box names the file in German; the system's words go to the log.
+        const auto cannotWrite = [&] {
+            qWarning("%s: %s", qPrintable(target), qPrintable(out.errorString()));
+            return fail(FileWriteErrorText(name));
+        };
         if (!out.open(QIODevice::WriteOnly))
-            throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
+            throw cannotWrite();
         readEntry(d->archive, zip_uint64_t(i), d->path, budget, [&](const char* data, qsizetype size) {
             if (out.write(data, size) != size)
-                throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
+                throw cannotWrite();
+            return true;
         });
         if (!out.flush())
-            throw fail(QStringLiteral("%1: %2").arg(name, out.errorString()));
+            throw cannotWrite();
         out.close();
         if (const auto permissions = storedPermissions(d->archive, zip_uint64_t(i)))
             out.setPermissions(*permissions);
@@ -262,24 +291,45 @@ void UpdateArchive::ExtractAll(const QString& folder) const {
 
 std::optional<QByteArray> UpdateArchive::ExtractEntry(const QString& name) const {
     QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!ExtractEntryTo(name, buffer))
+    if (!ExtractEntryTo(name, [&data](const char* block, qsizetype size) {
+            data.append(block, size);
+            return true;
+        }))
         return std::nullopt;
     return data;
 }
 
-std::optional<qint64> UpdateArchive::ExtractEntryTo(const QString& name, QIODevice& out) const {
+namespace {
+
+zip_int64_t entryIndex(zip_t* archive, const QString& name) {
     const QByteArray wanted = name.toUtf8();
-    const zip_int64_t index = zip_name_locate(d->archive, wanted.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    return zip_name_locate(archive, wanted.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+}
+
+}  // namespace
+
+std::optional<qint64> UpdateArchive::ExtractEntryTo(const QString& name,
+                                                    const std::function<bool(const char*, qsizetype)>& write) const {
+    const zip_int64_t index = entryIndex(d->archive, name);
     if (index < 0)
         return std::nullopt;
     qint64 budget = d->limits.maxUnpackedBytes;
-    qint64 written = 0;
+    qint64 handed = 0;
     readEntry(d->archive, zip_uint64_t(index), d->path, budget, [&](const char* block, qsizetype size) {
-        if (out.write(block, size) != size)
-            throw EArchiveError(QStringLiteral("%1: %2").arg(name, out.errorString()));
-        written += size;
+        if (!write(block, size))
+            return false;
+        handed += size;
+        return true;
     });
-    return written;
+    return handed;
+}
+
+std::optional<TFileCheck> UpdateArchive::EntryCheck(const QString& name) const {
+    const zip_int64_t index = entryIndex(d->archive, name);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index < 0 || zip_stat_index(d->archive, zip_uint64_t(index), 0, &st) != 0 ||
+        (st.valid & (ZIP_STAT_SIZE | ZIP_STAT_CRC)) != (ZIP_STAT_SIZE | ZIP_STAT_CRC))
+        return std::nullopt;
+    return TFileCheck{qint64(st.size), quint32(st.crc)};
 }

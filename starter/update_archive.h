@@ -1,13 +1,14 @@
 #pragma once
 // Update archives: the signature check and unpacking that never writes outside its folder.
 #include <QByteArray>
-#include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/errors.h"
+#include "platform/file_check.h"
 
 // An archive that cannot be opened, holds an entry that would leave its folder, or cannot be unpacked.
 class EArchiveError : public PlatformError {
@@ -56,8 +57,12 @@ public:
     // The content of the entry whose name equals name without regard to case (within the limit);
     // nullopt when none does.
     std::optional<QByteArray> ExtractEntry(const QString& name) const;
-    // The same entry streamed into out; the bytes written, nullopt when there is no such entry.
-    std::optional<qint64> ExtractEntryTo(const QString& name, QIODevice& out) const;
+    // The same entry handed to write block by block; a write that returns false ends the unpacking.
+    // The bytes write took, nullopt when there is no such entry.
+    std::optional<qint64> ExtractEntryTo(const QString& name,
+                                         const std::function<bool(const char*, qsizetype)>& write) const;
+    // The size and CRC-32 the archive gives for that entry; nullopt when there is no such entry.
+    std::optional<TFileCheck> EntryCheck(const QString& name) const;
     void Close();
 
 private:

@@ -30,6 +30,6 @@ int GetSkin() {
 }
 
 void SetSkin(int value) {
-    IniFile ini(ProgramIniPath());
-    ini.WriteInteger(QStringLiteral("GUI"), QStringLiteral("Skin"), value);
+    IniFile::Edit(ProgramIniPath(),
+                  [value](IniFile& ini) { ini.WriteInteger(QStringLiteral("GUI"), QStringLiteral("Skin"), value); });
 }

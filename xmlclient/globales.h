@@ -30,6 +30,7 @@ void ResetUserList();
 extern int CurrentUserNr;
 extern int LastKey;   // Qt::Key of the last key the main window previewed
 
-// [GUI] Skin of the program's INI file, default 15.
+// [GUI] Skin of the program's INI file, default 15. SetSkin changes the file under its lock and
+// raises EFileWriteError when it cannot be written.
 int GetSkin();
 void SetSkin(int value);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/ini_file.h"
+#include "tests/support/file_limits.h"
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -168,6 +169,21 @@ TEST_F(IniFileOnDisk, MissingFileReadsAsEmptyAndAnUnwritableOneFailsQuietly) {
     nowhere.WriteString("GUI", "Skin", "3");
     EXPECT_EQ(nowhere.ReadString("GUI", "Skin"), "3");   // kept in memory
     EXPECT_FALSE(nowhere.UpdateFile());
+}
+
+// A disk that fills during the write: the old file keeps every byte and the write says it failed.
+TEST_F(IniFileOnDisk, AWriteThatFailsPartWayKeepsTheOldFile) {
+    writeRaw("[GUI]\r\nSkin=3\r\n");
+    const QByteArray before = fileBytes(path());
+    IniFile ini(path());
+    {
+        const FileSizeLimit limit(8);   // files may be read beyond it, not written
+        ini.WriteString("Server", "vemba", "127.0.0.1:8080");
+        EXPECT_FALSE(ini.UpdateFile());
+    }
+    EXPECT_EQ(fileBytes(path()), before);
+    EXPECT_EQ(ini.ReadString("Server", "vemba"), "127.0.0.1:8080");   // kept in memory
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"halvex.ini"});
 }
 
 TEST(ProgramIniPath, ReplacesTheExtensionOfTheProgramFile) {

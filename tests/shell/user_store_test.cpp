@@ -9,9 +9,13 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/ini_file.h"
 #include "shell/password_protection.h"
 #include "shell/user_store.h"
+#include "tests/support/file_limits.h"
 #include "xmlclient/globales.h"
 
 namespace {
@@ -216,6 +220,84 @@ TEST_F(UserStore, DeleteUserRemovesItsKeysAndHiddenOperators) {
     LoadUserList();
     ASSERT_EQ(UserList().size(), 1u);
     EXPECT_EQ(UserList()[0].Password, QStringLiteral("x"));
+}
+
+// Two clients in one program folder, both at the login dialog: A signs on as a new user, then B.
+// Each read the users when its dialog opened, before the other stored one; both users are kept.
+TEST_F(UserStore, TwoClientsStoringNewUsersFromDialogsOpenedBeforeKeepBoth) {
+    const QStringList names{QStringLiteral("anna"), QStringLiteral("bob")};
+    Baton opened[2], go[2], stored[2];
+    const auto client = [&](int i) {
+        return [&, i] {
+            LoadUserList();   // the dialog opens
+            opened[i].Pass();
+            if (!go[i].Await())
+                return 1;
+            if (FindUser(names[i], QStringLiteral("pw")) < 0)   // the click on "Anmelden"
+                SaveUser(names[i], QStringLiteral("pw"), -1, QString(), QString());
+            stored[i].Pass();
+            return 0;
+        };
+    };
+    ChildProcess a(client(0));
+    ChildProcess b(client(1));
+    ASSERT_TRUE(opened[0].Await());
+    ASSERT_TRUE(opened[1].Await());
+    go[0].Pass();
+    ASSERT_TRUE(stored[0].Await());
+    go[1].Pass();
+    ASSERT_TRUE(stored[1].Await());
+    EXPECT_EQ(a.Wait().code, 0);
+    EXPECT_EQ(b.Wait().code, 0);
+
+    LoadUserList();
+    ASSERT_EQ(UserList().size(), 2u);
+    EXPECT_EQ(UserList()[0].User, names[0]);
+    EXPECT_EQ(UserList()[0].Nr, 1);
+    EXPECT_EQ(UserList()[1].User, names[1]);
+    EXPECT_EQ(UserList()[1].Nr, 2);
+}
+
+// Clients storing users and their skin at the same moment: no change of one is lost to another.
+TEST_F(UserStore, ClientsSavingAtTheSameMomentLoseNothing) {
+    constexpr int kClients = 6;
+    constexpr int kUsers = 8;
+    ProtectPassword(QStringLiteral("x"));   // the user's key file exists, as after any first start
+    std::vector<std::unique_ptr<Baton>> start;
+    for (int i = 0; i < kClients; ++i)
+        start.push_back(std::make_unique<Baton>());
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<ChildProcess>([&, i] {
+            if (!start[size_t(i)]->Await())
+                return 1;
+            for (int u = 0; u < kUsers; ++u) {
+                LoadUserList();
+                SaveUser(QStringLiteral("c%1u%2").arg(i).arg(u), QStringLiteral("pw"), -1, QString(), QString());
+                SetSkin(i);
+            }
+            return 0;
+        }));
+    }
+    for (auto& baton : start)
+        baton->Pass();
+    for (auto& client : clients)
+        EXPECT_EQ(client->Wait().code, 0);
+
+    LoadUserList();
+    QStringList stored;
+    QList<int> numbers;
+    for (const TUserManagementRec& rec : UserList()) {
+        stored << rec.User;
+        numbers << rec.Nr;
+    }
+    EXPECT_EQ(stored.size(), kClients * kUsers);
+    for (int i = 0; i < kClients; ++i)
+        for (int u = 0; u < kUsers; ++u)
+            EXPECT_TRUE(stored.contains(QStringLiteral("c%1u%2").arg(i).arg(u))) << i << " " << u;
+    EXPECT_EQ(numbers.last(), kClients * kUsers);   // every number given once
+    EXPECT_GE(GetSkin(), 0);
+    EXPECT_LT(GetSkin(), kClients);
 }
 
 TEST_F(UserStore, LastUserSettings) {

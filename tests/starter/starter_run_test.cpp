@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <zlib.h>
 
 #include "platform/lock_file.h"
 #include "ui/message_box.h"
@@ -24,6 +25,7 @@
 #include "standin/standin_server.h"
 #include "standin/update_files.h"
 #include "starter/starter_main_form.h"
+#include "tests/support/file_limits.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -202,6 +204,13 @@ TEST_F(StarterRun, StarterUpdateInTestModeLeavesTheNewStarterForTheClient) {
     EXPECT_TRUE(MessageBox::ShownTexts().isEmpty()) << MessageBox::ShownTexts().join(u'|').toStdString();
     EXPECT_EQ(fileVersion(QStringLiteral("kvxstarter.down")), QStringLiteral("1.0.0.74"));
     EXPECT_TRUE(QFileInfo(app + QStringLiteral("/kvxstarter.down")).isExecutable());
+    // Beside it, what the client checks it against before the swap: its size and CRC-32.
+    const QByteArray down = readFile(app + QStringLiteral("/kvxstarter.down"));
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(down.constData()), uInt(down.size()));
+    EXPECT_EQ(QString::fromLatin1(readFile(app + QStringLiteral("/kvxstarter.down.crc"))),
+              QStringLiteral("[kvxstarter.down]\r\nSize=%1\r\nCRC32=%2\r\n")
+                  .arg(down.size())
+                  .arg(QStringLiteral("%1").arg(qulonglong(crc), 8, 16, QLatin1Char('0')).toUpper()));
     EXPECT_EQ(readFile(app + QStringLiteral("/kvxstarter.exe")), installed);
     EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/KVXstarter.zip")));
     EXPECT_EQ(requestedPaths(), (QList<QByteArray>{"/kvx/test/version.txt", "/kvx/test/version.txt.sig", "/kvx/test/KVXstarter.zip",
@@ -337,6 +346,23 @@ TEST_F(StarterRun, StarterArchiveWithoutAUsableStarterEntry) {
         EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/KVXstarter.zip")));
         EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
     }
+}
+
+// The disk fills within the last block of the new starter: nothing is left for the client to swap
+// in, the clerk is told, and the client starts without the swap.
+TEST_F(StarterRun, AStarterCutByAFullDiskIsNotLeftForTheClient) {
+    publish(kClientVersion, QStringLiteral("1.0.0.74"));
+    QByteArray starter = program(QStringLiteral("1.0.0.74"));
+    starter.append(QByteArray(3 * 65536 + 1000 - starter.size(), '\0'));   // a short last block
+    publishArchive(QStringLiteral("KVXstarter.zip"), {{"KVXstarter.exe", starter, 0755u, false}});
+    {
+        const FileSizeLimit limit(starter.size() - 500);
+        EXPECT_EQ(run(), 0);
+    }
+    EXPECT_EQ(MessageBox::ShownTexts(),
+              QStringList{QStringLiteral("Die Datei \"%1/kvxstarter.down\" kann nicht geschrieben werden.").arg(app)});
+    EXPECT_EQ(filesBelow(app), (QStringList{"PrintQVD.rav", "Skins/old.qss", "halvex.exe", "kvxstarter.exe"}));
+    EXPECT_EQ(clientRun(), (QStringList{app, QStringLiteral("-LoadFromStarter")}));
 }
 
 TEST_F(StarterRun, FileThatCannotBeMovedIntoPlaceKeepsTheOldClient) {

@@ -5,8 +5,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 #include "standin/update_files.h"
 #include "starter/update_archive.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -104,6 +108,36 @@ TEST(ArchiveEntries, DamagedArchiveCannotBeOpened) {
     f.write(zip.left(zip.size() / 2));   // a transfer cut short: no central directory
     f.close();
     EXPECT_THROW(UpdateArchive{f.fileName()}, EArchiveError);
+}
+
+// The box names what is wrong in German; the library's own words go to the log.
+TEST(ArchiveEntries, WhatIsWrongWithAnArchiveIsSaidInGerman) {
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QByteArray bytes;   // empty: no file at all
+        QString text;
+    } cases[] = {
+        {"no zip archive", "<html>Wartungsarbeiten</html>",
+         QStringLiteral("Archiv KVXDE.zip kann nicht geöffnet werden: Die Datei ist kein Zip-Archiv.")},
+        {"no file", {}, QStringLiteral("Archiv KVXDE.zip kann nicht geöffnet werden: Die Datei ist nicht vorhanden.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("KVXDE.zip"));
+        QFile::remove(path);
+        if (!c.bytes.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        try {
+            UpdateArchive archive(path);
+            ADD_FAILURE() << "opened";
+        } catch (const EArchiveError& e) {
+            EXPECT_EQ(e.message(), c.text);
+        }
+    }
 }
 
 TEST(ArchiveEntries, ExtractKeepsFoldersAndModes) {
