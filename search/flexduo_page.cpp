@@ -94,26 +94,6 @@ QLabel* NewLabel(const QString& text, QWidget* parent, bool bold = false)
     return l;
 }
 
-// The caption the mask shows in front of a field.
-QLabel* CaptionOf(QWidget& frame, QWidget* field)
-{
-    for (QLabel* label : frame.findChildren<QLabel*>())
-        if (label->buddy() == field)
-            return label;
-    return nullptr;
-}
-
-// The duration fields of a flight search: "Min" and "Max" for two-way flights, "Toleranz" alone
-// for one-way.
-void ShowDurationFields(QWidget& frame, QWidget* min, QWidget* max, bool oneway)
-{
-    if (QLabel* label = CaptionOf(frame, min))
-        label->setText(oneway ? QStringLiteral("Toleranz") : QStringLiteral("Min"));
-    max->setVisible(!oneway);
-    if (QLabel* label = CaptionOf(frame, max))
-        label->setVisible(!oneway);
-}
-
 // The information pane beside the pages: closed on the flight step, 215 wide on the hotel step.
 void ShowInfoPane(QWidget& frame, int width)
 {
@@ -511,7 +491,7 @@ void TFlexduoPage::PageChange()
         F.panCharterSuche->hide();
         F.cmbAbflughafen->setEnabled(true);
         F.dfZielflughafen->setEnabled(true);
-        ShowDurationFields(F, F.dfMin, F.dfMax, oneway);
+        F.ShowDurationFields(oneway);
         ShowInfoPane(F, 0);
         if (!F.grdFlexduoMain->OfferAt(1))
             F.AutoSearch();
@@ -527,7 +507,7 @@ void TFlexduoPage::PageChange()
         const QString days = WholeDays(F.dfVon->text(), F.dfBis->text());
         F.dfMin->setText(days);
         F.dfMax->setText(days);
-        ShowDurationFields(F, F.dfMin, F.dfMax, false);
+        F.ShowDurationFields(false);
         ShowInfoPane(F, 215);
         if (!F.grdFlexduoHotel->HotelAt(1))
             F.AutoSearch();
@@ -548,7 +528,7 @@ void TFlexduoPage::TripKindChanged()
     if (auto* caption = F.findChild<QFrame*>(QStringLiteral("sPanel4")))
         if (auto* label = caption->findChild<QLabel*>())
             label->setText(oneway ? QStringLiteral("Hinflug (Oneway)") : QStringLiteral("Hin- und Rückflug (Charter)"));
-    ShowDurationFields(F, F.dfMin, F.dfMax, oneway);
+    F.ShowDurationFields(oneway);
     // One-way flights have no way back, and the half-wide grids no room for airport names.
     for (TCharterGrid* grid : {F.grdFlexduoMain, F.grdFlexduoMainRueck}) {
         for (int c : {2, 4, 6, 7})

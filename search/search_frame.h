@@ -223,6 +223,8 @@ private:
     void BindResultFrame(TframKVXData* frame, TResultArea area, TSortTarget detailSort, TSortTarget regionSort,
                          bool sorts);
     void ShowPanelsForPage();
+    // The duration fields: "Min" and "Max" with their captions, or "Toleranz" alone for one-way flights.
+    void ShowDurationFields(bool oneway);
     void UpdatePageSize();
     TFragmentContext FragmentContext() const;
     TframKVXData* ResultFrame(TResultArea area) const;

@@ -131,9 +131,7 @@ void TframKVX::pcDataChange()
         w->setEnabled(true);
     SetFocusColour(cmbAbflughafen, false);
     SetFocusColour(dfZielflughafen, false);
-    if (QLabel* label = LabelOf(dfMin))
-        label->setText(QStringLiteral("Min"));
-    dfMax->show();
+    ShowDurationFields(false);
 
     ShowPanelsForPage();
     QWidget* page = pcData->currentWidget();
@@ -160,10 +158,17 @@ void TframKVX::rbCharterOnewayClick()
     const bool oneway = rbCharterOneway->isChecked();
     panStdAbflug->setVisible(!oneway);
     panCharterSuche->setVisible(oneway);
+    ShowDurationFields(oneway);
+    PlaceSearchButtons();
+}
+
+void TframKVX::ShowDurationFields(bool oneway)
+{
     if (QLabel* label = LabelOf(dfMin))
         label->setText(oneway ? QStringLiteral("Toleranz") : QStringLiteral("Min"));
     dfMax->setVisible(!oneway);
-    PlaceSearchButtons();
+    if (QLabel* label = LabelOf(dfMax))
+        label->setVisible(!oneway);
 }
 
 // ---- Departure words ----
