@@ -1,6 +1,7 @@
 #include "search/flexduo_page.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -168,6 +169,7 @@ TFlexduoPage::TFlexduoPage(TframKVX& frame, THalvexHost& host, TSearchController
         if (F.pcData->currentWidget() == F.tsFlexduo)
             EnterTab();
     });
+    F.tsFlexduo->installEventFilter(this);
 
     FSearch.FlexduoFlightsFound = [this] {
         FlexduoHotelStep(F.grdFlexduoRegion->FirstRegion());
@@ -560,6 +562,16 @@ void TFlexduoPage::EnterTab()
     F.dfMin->setText(QStringLiteral("3"));
     if (!F.grdFlexduoMain->OfferAt(1))
         F.AutoSearch();
+}
+
+bool TFlexduoPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The introduction belongs to the tab: another travel type or another tab of the main window
+    // closes it, keeping the choice of its check box. A minimised window only hides it.
+    if (watched == F.tsFlexduo && event->type() == QEvent::Hide && !event->spontaneous() && frmInfo &&
+        frmInfo->ShowsIntroduction())
+        frmInfo->close();
+    return QObject::eventFilter(watched, event);
 }
 
 void TFlexduoPage::FlexduoStartQVD()

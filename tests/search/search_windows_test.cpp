@@ -22,6 +22,7 @@
 #include "search/kalender_form.h"
 #include "search/flexduo_page.h"
 #include "search/search_frame.h"
+#include "shell/info_content.h"
 #include "shell/info_window.h"
 #include "shell/skin_manager.h"
 #include "shell/skins.h"
@@ -177,6 +178,30 @@ TEST_F(SearchWindows, FlightHotelTabShowsItsIntroductionUntilTickedOff)
     ClickTab(frame->tsFlexduo);
     EXPECT_EQ(frame->pcData->currentWidget(), frame->tsFlexduo);
     EXPECT_FALSE(info.isVisible());
+    frmInfo = nullptr;
+}
+
+TEST_F(SearchWindows, TheIntroductionOfTheFlightHotelTabGoesWithTheTab)
+{
+    TfrmInfo info;
+    frmInfo = &info;
+    const QString section = QStringLiteral("FHM") + QString::number(CurrentUserNr);
+    SetFHMInfoHidden(false);
+
+    ClickTab(frame->tsFlexduo);
+    ASSERT_TRUE(info.isVisible());
+    ClickTab(frame->tsPauschal);
+    EXPECT_FALSE(info.isVisible()) << "stays over the package holidays";
+    EXPECT_FALSE(IniFile(ProgramIniPath()).SectionExists(section));
+
+    // Not ticked off: it comes again; ticked off and left, it keeps the choice.
+    ClickTab(frame->tsFlexduo);
+    ASSERT_TRUE(info.isVisible());
+    QTest::mouseClick(info.chNichtanzeigen, Qt::LeftButton, {}, QPoint(8, info.chNichtanzeigen->height() / 2));
+    ASSERT_TRUE(info.chNichtanzeigen->isChecked());
+    ClickTab(frame->tscharter);
+    EXPECT_FALSE(info.isVisible());
+    EXPECT_EQ(IniFile(ProgramIniPath()).ReadString(section, QStringLiteral("Infotext"), QString()), QStringLiteral("false"));
     frmInfo = nullptr;
 }
 
