@@ -251,6 +251,7 @@ private:
     QSize FMeasuredSize;
     QWidget* FMeasuredGrid = nullptr;
     int FMeasuredPageSize = 1;
+    int FAutostartWaits = 0;   // times the first search has waited for its window to come on the screen
     std::function<QDate()> FToday;
     // A field's exit is running: the focus it moves back to a field leaves no further exit.
     bool FInExit = false;

@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 #include "ui/exception_guard.h"
@@ -25,6 +26,9 @@
 namespace {
 
 const QColor kFocusColour(255, 245, 155);
+// How long the first search waits for its window to come on the screen: 100 times 50 ms.
+constexpr int kAutostartWaits = 100;
+constexpr int kAutostartWaitMs = 50;
 constexpr int kInfoWidth = 215;
 const char* const kTag = "Tag";
 
@@ -311,6 +315,15 @@ void TframKVX::Autostart_SucheTimer()
 {
     Autostart_Suche->stop();
     QCoreApplication::processEvents();
+    // The first search takes its page size from the grid as the clerk sees it: a window that is
+    // shown but not yet on the screen has not had its size from the window manager (a maximised
+    // main window would ask for half a page). It is waited for, a while at most.
+    const QWindow* screenWindow = window()->windowHandle();
+    if (isVisible() && screenWindow && !screenWindow->isExposed() && FAutostartWaits < kAutostartWaits) {
+        ++FAutostartWaits;
+        QTimer::singleShot(kAutostartWaitMs, this, [this] { Guarded([this] { Autostart_SucheTimer(); }); });
+        return;
+    }
     {
         const QSignalBlocker blocker(pcData);
         pcData->setCurrentWidget(tsPauschal);
