@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -93,18 +92,6 @@ QLabel* NewLabel(const QString& text, QWidget* parent, bool bold = false)
         l->setFont(f);
     }
     return l;
-}
-
-// The information pane beside the pages: closed on the flight step, 215 wide on the hotel step.
-void ShowInfoPane(QWidget& frame, int width)
-{
-    auto* split = frame.findChild<QSplitter*>(QStringLiteral("splInfo"));
-    if (!split || split->count() < 2)
-        return;
-    const int total = split->sizes().value(0) + split->sizes().value(1);
-    if (QWidget* pane = split->widget(1))
-        pane->setMinimumWidth(width > 0 ? 120 : 0);
-    split->setSizes({total - width, width});
 }
 
 }  // namespace
@@ -494,7 +481,7 @@ void TFlexduoPage::PageChange()
         F.cmbAbflughafen->setEnabled(true);
         F.dfZielflughafen->setEnabled(true);
         F.ShowDurationFields(oneway);
-        ShowInfoPane(F, 0);
+        F.ShowInfoPane(0);
         if (!F.grdFlexduoMain->OfferAt(1))
             F.AutoSearch();
     } else if (page == F.tsFlexduoHotel) {
@@ -510,7 +497,7 @@ void TFlexduoPage::PageChange()
         F.dfMin->setText(days);
         F.dfMax->setText(days);
         F.ShowDurationFields(false);
-        ShowInfoPane(F, 215);
+        F.ShowInfoPane(F.kInfoPaneWidth);
         if (!F.grdFlexduoHotel->HotelAt(1))
             F.AutoSearch();
     }
@@ -558,7 +545,7 @@ void TFlexduoPage::EnterTab()
     F.rbCharterOneway->setChecked(true);
     TripKindChanged();
     F.panStdSuche->hide();
-    ShowInfoPane(F, 0);
+    F.ShowInfoPane(0);
     F.dfMin->setText(QStringLiteral("3"));
     if (!F.grdFlexduoMain->OfferAt(1))
         F.AutoSearch();

@@ -229,7 +229,7 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
     wbInfo->setSizePolicy(QSizePolicy::Ignored, wbInfo->sizePolicy().verticalPolicy());
     // New windows of the information page open in pop-up browsers of this frame.
     wbInfo->SetNewWindowHandler([this] { return OpenPopupBrowser(this); });
-    panInfo->setMinimumWidth(120);
+    panInfo->setMinimumWidth(kInfoPaneMinWidth);
 
     split->addWidget(pcData);
     split->addWidget(panInfo);

@@ -223,6 +223,11 @@ private:
     void BindResultFrame(TframKVXData* frame, TResultArea area, TSortTarget detailSort, TSortTarget regionSort,
                          bool sorts);
     void ShowPanelsForPage();
+    // The information pane beside the result pages at width; 0 folds it away (the flight-hotel
+    // flight step).
+    void ShowInfoPane(int width);
+    static constexpr int kInfoPaneWidth = 215;
+    static constexpr int kInfoPaneMinWidth = 120;
     // The duration fields: "Min" and "Max" with their captions, or "Toleranz" alone for one-way flights.
     void ShowDurationFields(bool oneway);
     void UpdatePageSize();

@@ -29,7 +29,6 @@ const QColor kFocusColour(255, 245, 155);
 // How long the first search waits for its window to come on the screen: 100 times 50 ms.
 constexpr int kAutostartWaits = 100;
 constexpr int kAutostartWaitMs = 50;
-constexpr int kInfoWidth = 215;
 const char* const kTag = "Tag";
 
 void SetFocusColour(QWidget* field, bool focused)
@@ -96,7 +95,6 @@ void TframKVX::ShowPanelsForPage()
     QWidget* page = pcData->currentWidget();
     const bool flights = page == tscharter || page == tsFlexduo;
     auto* split = qobject_cast<QSplitter*>(panInfo->parentWidget());
-    const int total = split ? split->width() : width();
     rbHinRueck->setVisible(flights);
     rbCharterOneway->setVisible(flights);
     if (page == tscharter) {
@@ -115,17 +113,26 @@ void TframKVX::ShowPanelsForPage()
         panCharterSuche->hide();
         return;
     }
-    if (split && !panInfo->isVisible()) {
-        panInfo->show();
-        // A frame set up on a tab that is not shown yet has no width of its own: the result pages
-        // keep at least what they need, or the splitter would collapse them for good.
-        split->setSizes({std::max(pcData->minimumSizeHint().width(), total - kInfoWidth), kInfoWidth});
-    }
+    // Closed by the charter tab or folded away by the flight-hotel tab: the hotel tabs show it again.
+    if (split && (!panInfo->isVisible() || split->sizes().value(1) == 0))
+        ShowInfoPane(kInfoPaneWidth);
     panBasisSuche->show();
     panStdAbflug->show();
     panStdSuche->show();
     panCharterSuche->hide();
     cmbAbflughafen->setEnabled(page == tsPauschal);
+}
+
+void TframKVX::ShowInfoPane(int width)
+{
+    auto* split = qobject_cast<QSplitter*>(panInfo->parentWidget());
+    if (!split)
+        return;
+    panInfo->show();
+    panInfo->setMinimumWidth(width > 0 ? kInfoPaneMinWidth : 0);
+    // A frame set up on a tab that is not shown yet has no width of its own: the result pages keep
+    // at least what they need, or the splitter would collapse them for good.
+    split->setSizes({std::max(pcData->minimumSizeHint().width(), split->width() - width), width});
 }
 
 void TframKVX::pcDataChange()

@@ -197,6 +197,20 @@ TEST_F(MaskBehaviour, AfterTheFlightHotelTabEveryTabShowsItsDurationCaptions)
     }
 }
 
+TEST_F(MaskBehaviour, AfterTheFlightTabsTheHotelTabsShowTheInformationPane)
+{
+    for (QWidget* flights : {frame->tsFlexduo, frame->tscharter})
+        for (QWidget* page : {frame->tsPauschal, frame->tsFerienhotels, frame->tsAutoreisen}) {
+            SCOPED_TRACE((flights->objectName() + QLatin1Char(' ') + page->objectName()).toStdString());
+            ClickTab(*frame, flights);
+            ASSERT_EQ(frame->pcData->currentWidget(), flights);
+            ClickTab(*frame, page);
+            ASSERT_EQ(frame->pcData->currentWidget(), page);
+            EXPECT_TRUE(frame->panInfo->isVisible());
+            EXPECT_EQ(frame->panInfo->width(), 215);
+        }
+}
+
 TEST_F(MaskBehaviour, DepartureWordsExpandWhenLeftOrOnEnter)
 {
     Focus(frame->cmbAbflughafen);
