@@ -1,6 +1,7 @@
-// The hotel grid filled with one page of 250 hotels, against setting the same texts into a plain
-// table of the same shape; and "Suchen" on a package-holiday frame against the in-process stand-in,
-// against posting the same two request bodies with the bare HTTP client.
+// The hotel grid filled with one page of 250 hotels, shown at a desktop size, against setting the
+// same texts into a plain table of the same shape and size; and "Suchen" on a package-holiday frame
+// against the in-process stand-in, against posting the same two request bodies with the bare HTTP
+// client.
 #include <benchmark/benchmark.h>
 
 #include <QTableWidget>
@@ -18,13 +19,16 @@ namespace {
 
 std::shared_ptr<TStringList> Hotels(int count)
 {
+    // The places of a region's hotels, which repeat down a page.
+    static const char* const places[] = {"PLAYA DE PALMA", "CALA MILLOR", "ALCUDIA", "CALA D'OR", "PORT DE POLLENCA",
+                                         "SANTA PONSA", "CAN PASTILLA", "S'ILLOT"};
     auto hotels = std::make_shared<TStringList>();
     Hotelbewertungen().clear();
     for (int i = 1; i <= count; ++i) {
         auto item = std::make_unique<TVembaList>(QStringLiteral("<hotel"));
         const QString gid = QString::number(100000 + i);
         const std::pair<const char*, QString> values[] = {
-            {"gid", gid}, {"htn", QStringLiteral("HOTEL STRANDPERLE %1").arg(i)}, {"hon", QStringLiteral("PLAYA DE PALMA")},
+            {"gid", gid}, {"htn", QStringLiteral("HOTEL STRANDPERLE %1").arg(i)}, {"hon", QString::fromLatin1(places[i % 8])},
             {"htc", QStringLiteral("H") + gid}, {"svc", QStringLiteral("DZM")}, {"stc", QStringLiteral("4")},
             {"zac", QStringLiteral("H")}, {"vpc", QStringLiteral("HP")}, {"toc", QStringLiteral("SUN")},
             {"sub", i % 2 ? QStringLiteral("lastmin") : QStringLiteral("catalog")}, {"zhc", QStringLiteral("PMI")},
@@ -41,11 +45,16 @@ std::shared_ptr<TStringList> Hotels(int count)
     return hotels;
 }
 
+// The hotel grid as the clerk sees it on a maximised window of a 1920 x 1080 screen: shown, about
+// 36 of the page's rows in sight.
+const QSize kShownGrid(1500, 640);
+
 void BM_FillHotelGrid(benchmark::State& state)
 {
     const auto hotels = Hotels(250);
     THotelGrid grid(QStringLiteral("grdMain"));
-    grid.resize(900, 600);
+    grid.resize(kShownGrid);
+    grid.show();
     const TNavigation nav{1, 250, 250};
     for (auto _ : state) {
         grid.Show(BuildHotelPage(hotels, nav, {}));
@@ -60,7 +69,8 @@ void BM_FillHotelGrid_Floor(benchmark::State& state)
     const auto hotels = Hotels(250);
     const THotelPageView page = BuildHotelPage(hotels, {1, 250, 250}, {});
     QTableWidget table(1, kHotelColumns);
-    table.resize(900, 600);
+    table.resize(kShownGrid);
+    table.show();
     for (auto _ : state) {
         table.setRowCount(0);
         table.setRowCount(int(page.Rows.size()));

@@ -1,6 +1,7 @@
 #include "search/flexduo_page.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -94,38 +94,6 @@ QLabel* NewLabel(const QString& text, QWidget* parent, bool bold = false)
     return l;
 }
 
-// The caption the mask shows in front of a field.
-QLabel* CaptionOf(QWidget& frame, QWidget* field)
-{
-    for (QLabel* label : frame.findChildren<QLabel*>())
-        if (label->buddy() == field)
-            return label;
-    return nullptr;
-}
-
-// The duration fields of a flight search: "Min" and "Max" for two-way flights, "Toleranz" alone
-// for one-way.
-void ShowDurationFields(QWidget& frame, QWidget* min, QWidget* max, bool oneway)
-{
-    if (QLabel* label = CaptionOf(frame, min))
-        label->setText(oneway ? QStringLiteral("Toleranz") : QStringLiteral("Min"));
-    max->setVisible(!oneway);
-    if (QLabel* label = CaptionOf(frame, max))
-        label->setVisible(!oneway);
-}
-
-// The information pane beside the pages: closed on the flight step, 215 wide on the hotel step.
-void ShowInfoPane(QWidget& frame, int width)
-{
-    auto* split = frame.findChild<QSplitter*>(QStringLiteral("splInfo"));
-    if (!split || split->count() < 2)
-        return;
-    const int total = split->sizes().value(0) + split->sizes().value(1);
-    if (QWidget* pane = split->widget(1))
-        pane->setMinimumWidth(width > 0 ? 120 : 0);
-    split->setSizes({total - width, width});
-}
-
 }  // namespace
 
 int& LastKombiGroupId()
@@ -188,6 +156,7 @@ TFlexduoPage::TFlexduoPage(TframKVX& frame, THalvexHost& host, TSearchController
         if (F.pcData->currentWidget() == F.tsFlexduo)
             EnterTab();
     });
+    F.tsFlexduo->installEventFilter(this);
 
     FSearch.FlexduoFlightsFound = [this] {
         FlexduoHotelStep(F.grdFlexduoRegion->FirstRegion());
@@ -511,8 +480,8 @@ void TFlexduoPage::PageChange()
         F.panCharterSuche->hide();
         F.cmbAbflughafen->setEnabled(true);
         F.dfZielflughafen->setEnabled(true);
-        ShowDurationFields(F, F.dfMin, F.dfMax, oneway);
-        ShowInfoPane(F, 0);
+        F.ShowDurationFields(oneway);
+        F.ShowInfoPane(0);
         if (!F.grdFlexduoMain->OfferAt(1))
             F.AutoSearch();
     } else if (page == F.tsFlexduoHotel) {
@@ -527,8 +496,8 @@ void TFlexduoPage::PageChange()
         const QString days = WholeDays(F.dfVon->text(), F.dfBis->text());
         F.dfMin->setText(days);
         F.dfMax->setText(days);
-        ShowDurationFields(F, F.dfMin, F.dfMax, false);
-        ShowInfoPane(F, 215);
+        F.ShowDurationFields(false);
+        F.ShowInfoPane(F.kInfoPaneWidth);
         if (!F.grdFlexduoHotel->HotelAt(1))
             F.AutoSearch();
     }
@@ -548,7 +517,7 @@ void TFlexduoPage::TripKindChanged()
     if (auto* caption = F.findChild<QFrame*>(QStringLiteral("sPanel4")))
         if (auto* label = caption->findChild<QLabel*>())
             label->setText(oneway ? QStringLiteral("Hinflug (Oneway)") : QStringLiteral("Hin- und Rückflug (Charter)"));
-    ShowDurationFields(F, F.dfMin, F.dfMax, oneway);
+    F.ShowDurationFields(oneway);
     // One-way flights have no way back, and the half-wide grids no room for airport names.
     for (TCharterGrid* grid : {F.grdFlexduoMain, F.grdFlexduoMainRueck}) {
         for (int c : {2, 4, 6, 7})
@@ -576,10 +545,20 @@ void TFlexduoPage::EnterTab()
     F.rbCharterOneway->setChecked(true);
     TripKindChanged();
     F.panStdSuche->hide();
-    ShowInfoPane(F, 0);
+    F.ShowInfoPane(0);
     F.dfMin->setText(QStringLiteral("3"));
     if (!F.grdFlexduoMain->OfferAt(1))
         F.AutoSearch();
+}
+
+bool TFlexduoPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The introduction belongs to the tab: another travel type or another tab of the main window
+    // closes it, keeping the choice of its check box. A minimised window only hides it.
+    if (watched == F.tsFlexduo && event->type() == QEvent::Hide && !event->spontaneous() && frmInfo &&
+        frmInfo->ShowsIntroduction())
+        frmInfo->close();
+    return QObject::eventFilter(watched, event);
 }
 
 void TFlexduoPage::FlexduoStartQVD()

@@ -56,6 +56,9 @@ public:
     QWidget* tsFlexduoErgebnis = nullptr;
     QWidget* tsFlexduoUebernameQVD = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildSummary();
     void BuildPages();

@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 
 #include "search/date_grid_rules.h"
@@ -21,6 +22,8 @@ int LastBewertungRow = -1000;
 namespace {
 
 const char* const kHintProperty = "HalvexHint";
+// The grid whose rating column opened the pop-up shown.
+QPointer<THotelGrid> RatingGrid;
 const char* const kHintOnProperty = "HalvexHintOn";
 
 // Picture of a date row: a small calendar sheet.
@@ -162,6 +165,7 @@ void HotelGridMouseMove(THotelGrid* grid, const QPoint& pos)
     const QPoint mouse = QCursor::pos();
     auto* popup = new TFHotelbewertung();
     FHotelbewertung = popup;
+    RatingGrid = grid;
     // Filled and sized before it is placed: the figures need their room beside the captions, and a
     // pop-up that grew over the pointer would close itself at once.
     popup->ShowBewertung(*rating);
@@ -185,6 +189,9 @@ void THotelHover::WatchPanel(QWidget* panel)
 bool THotelHover::eventFilter(QObject* watched, QEvent* event)
 {
     auto* grid = watched->parent() ? qobject_cast<THotelGrid*>(watched->parent()) : nullptr;
+    // A grid hidden with its page or tab takes its pop-up along: no pointer crosses it any more.
+    if (event->type() == QEvent::Hide && grid && grid == RatingGrid && FHotelbewertung)
+        ReleaseHotelbewertung();
     if (event->type() == QEvent::MouseMove) {
         // Whatever goes wrong with a hint or the pop-up never reaches the user.
         try {

@@ -3,6 +3,8 @@
 #include "search/price_check.h"
 
 #include <QDate>
+#include <QFontMetrics>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "ui/exception_guard.h"
 
@@ -118,6 +121,32 @@ void SetUpGrid(THalvexGrid& grid, const QString& name, const QStringList& header
     grid.setIconSize(QSize(32, 14));
     grid.setShowGrid(true);
     grid.setAlternatingRowColors(false);
+}
+
+// The width a column needs so that none of its texts is cut, as the grid draws them. The grid's own
+// measure asks the cell painter for every row, which costs more than filling a page of 250 hotels.
+// Here each text is measured once by the font, and the painter is asked for the widest only: it
+// rounds a text's width up where the font rounds it to the nearest pixel, hence the one pixel more.
+int WidthForTexts(const THalvexGrid& grid, int column)
+{
+    const QFontMetrics metrics(grid.font());
+    QSet<QString> measured;
+    int widest = -1;
+    int widestRow = -1;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        const QTableWidgetItem* cell = grid.item(r, column);
+        if (!cell || grid.isRowHidden(r) || measured.contains(cell->text()))
+            continue;
+        measured.insert(cell->text());
+        const int advance = metrics.horizontalAdvance(cell->text());
+        if (advance > widest) {
+            widest = advance;
+            widestRow = r;
+        }
+    }
+    if (widestRow < 0)
+        return 0;
+    return grid.sizeHintForIndex(grid.model()->index(widestRow, column)).width() + 1 + (grid.showGrid() ? 1 : 0);
 }
 
 bool NumberLess(const QString& a, const QString& b, bool& comparable)
@@ -424,7 +453,7 @@ void THotelGrid::Show(const THotelPageView& page)
     if (SortColumn() < 0)
         SetSortMark(10, true);
     // The place grows to a name it would cut; the hotel column gives the room.
-    WidenToValues(3, 3);
+    setColumnWidth(3, std::max(columnWidth(3), WidthForTexts(*this, 3)));
 }
 
 void THotelGrid::SetSortMark(int column, bool ascending)

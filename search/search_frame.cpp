@@ -229,7 +229,7 @@ TframKVX::TframKVX(QWidget* parent, THalvexHost& host, TSearchTransport transpor
     wbInfo->setSizePolicy(QSizePolicy::Ignored, wbInfo->sizePolicy().verticalPolicy());
     // New windows of the information page open in pop-up browsers of this frame.
     wbInfo->SetNewWindowHandler([this] { return OpenPopupBrowser(this); });
-    panInfo->setMinimumWidth(120);
+    panInfo->setMinimumWidth(kInfoPaneMinWidth);
 
     split->addWidget(pcData);
     split->addWidget(panInfo);
@@ -597,14 +597,12 @@ void TframKVX::BindResultFrame(TframKVXData* frame, TResultArea area, TSortTarge
 {
     ConnectGuarded(frame->grdRegion, &TRegionTree::RegionClicked, this,
                    [this, area](TRegionItem* item) { RegionClicked(area, item); });
-    ConnectGuarded(frame->panNavigation, &TNavigationPanel::Page, this, [this, area, frame](TPageMode mode) {
+    ConnectGuarded(frame->panNavigation, &TNavigationPanel::Page, this, [this, area](TPageMode mode) {
         TWaitCursor wait;
-        const int row = frame->grdMain->Row();
         FSearch.PageHotels(area, mode);
-        // A new page that selects the row number the old one had sends no selection change, so the
-        // dates and the information page would stay with a hotel no longer shown, and "Buchen" with them.
-        if (frame->grdMain->Row() == row)
-            HotelSelection(area);
+        // The grid fills a page without telling of the row it selects: the selection runs here, once,
+        // so that the dates, the information page and "Buchen" follow the hotel highlighted.
+        HotelSelection(area);
     });
     ConnectGuarded(frame->grdMain, &QTableWidget::currentCellChanged, this, [this, area](int row, int, int previous, int) {
         if (row != previous)

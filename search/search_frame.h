@@ -223,6 +223,13 @@ private:
     void BindResultFrame(TframKVXData* frame, TResultArea area, TSortTarget detailSort, TSortTarget regionSort,
                          bool sorts);
     void ShowPanelsForPage();
+    // The information pane beside the result pages at width; 0 folds it away (the flight-hotel
+    // flight step).
+    void ShowInfoPane(int width);
+    static constexpr int kInfoPaneWidth = 215;
+    static constexpr int kInfoPaneMinWidth = 120;
+    // The duration fields: "Min" and "Max" with their captions, or "Toleranz" alone for one-way flights.
+    void ShowDurationFields(bool oneway);
     void UpdatePageSize();
     TFragmentContext FragmentContext() const;
     TframKVXData* ResultFrame(TResultArea area) const;
@@ -249,6 +256,7 @@ private:
     QSize FMeasuredSize;
     QWidget* FMeasuredGrid = nullptr;
     int FMeasuredPageSize = 1;
+    int FAutostartWaits = 0;   // times the first search has waited for its window to come on the screen
     std::function<QDate()> FToday;
     // A field's exit is running: the focus it moves back to a field leaves no further exit.
     bool FInExit = false;

@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 #include "ui/exception_guard.h"
@@ -25,7 +26,9 @@
 namespace {
 
 const QColor kFocusColour(255, 245, 155);
-constexpr int kInfoWidth = 215;
+// How long the first search waits for its window to come on the screen: 100 times 50 ms.
+constexpr int kAutostartWaits = 100;
+constexpr int kAutostartWaitMs = 50;
 const char* const kTag = "Tag";
 
 void SetFocusColour(QWidget* field, bool focused)
@@ -92,7 +95,6 @@ void TframKVX::ShowPanelsForPage()
     QWidget* page = pcData->currentWidget();
     const bool flights = page == tscharter || page == tsFlexduo;
     auto* split = qobject_cast<QSplitter*>(panInfo->parentWidget());
-    const int total = split ? split->width() : width();
     rbHinRueck->setVisible(flights);
     rbCharterOneway->setVisible(flights);
     if (page == tscharter) {
@@ -111,17 +113,26 @@ void TframKVX::ShowPanelsForPage()
         panCharterSuche->hide();
         return;
     }
-    if (split && !panInfo->isVisible()) {
-        panInfo->show();
-        // A frame set up on a tab that is not shown yet has no width of its own: the result pages
-        // keep at least what they need, or the splitter would collapse them for good.
-        split->setSizes({std::max(pcData->minimumSizeHint().width(), total - kInfoWidth), kInfoWidth});
-    }
+    // Closed by the charter tab or folded away by the flight-hotel tab: the hotel tabs show it again.
+    if (split && (!panInfo->isVisible() || split->sizes().value(1) == 0))
+        ShowInfoPane(kInfoPaneWidth);
     panBasisSuche->show();
     panStdAbflug->show();
     panStdSuche->show();
     panCharterSuche->hide();
     cmbAbflughafen->setEnabled(page == tsPauschal);
+}
+
+void TframKVX::ShowInfoPane(int width)
+{
+    auto* split = qobject_cast<QSplitter*>(panInfo->parentWidget());
+    if (!split)
+        return;
+    panInfo->show();
+    panInfo->setMinimumWidth(width > 0 ? kInfoPaneMinWidth : 0);
+    // A frame set up on a tab that is not shown yet has no width of its own: the result pages keep
+    // at least what they need, or the splitter would collapse them for good.
+    split->setSizes({std::max(pcData->minimumSizeHint().width(), split->width() - width), width});
 }
 
 void TframKVX::pcDataChange()
@@ -131,9 +142,7 @@ void TframKVX::pcDataChange()
         w->setEnabled(true);
     SetFocusColour(cmbAbflughafen, false);
     SetFocusColour(dfZielflughafen, false);
-    if (QLabel* label = LabelOf(dfMin))
-        label->setText(QStringLiteral("Min"));
-    dfMax->show();
+    ShowDurationFields(false);
 
     ShowPanelsForPage();
     QWidget* page = pcData->currentWidget();
@@ -160,10 +169,17 @@ void TframKVX::rbCharterOnewayClick()
     const bool oneway = rbCharterOneway->isChecked();
     panStdAbflug->setVisible(!oneway);
     panCharterSuche->setVisible(oneway);
+    ShowDurationFields(oneway);
+    PlaceSearchButtons();
+}
+
+void TframKVX::ShowDurationFields(bool oneway)
+{
     if (QLabel* label = LabelOf(dfMin))
         label->setText(oneway ? QStringLiteral("Toleranz") : QStringLiteral("Min"));
     dfMax->setVisible(!oneway);
-    PlaceSearchButtons();
+    if (QLabel* label = LabelOf(dfMax))
+        label->setVisible(!oneway);
 }
 
 // ---- Departure words ----
@@ -306,6 +322,15 @@ void TframKVX::Autostart_SucheTimer()
 {
     Autostart_Suche->stop();
     QCoreApplication::processEvents();
+    // The first search takes its page size from the grid as the clerk sees it: a window that is
+    // shown but not yet on the screen has not had its size from the window manager (a maximised
+    // main window would ask for half a page). It is waited for, a while at most.
+    const QWindow* screenWindow = window()->windowHandle();
+    if (isVisible() && screenWindow && !screenWindow->isExposed() && FAutostartWaits < kAutostartWaits) {
+        ++FAutostartWaits;
+        QTimer::singleShot(kAutostartWaitMs, this, [this] { Guarded([this] { Autostart_SucheTimer(); }); });
+        return;
+    }
     {
         const QSignalBlocker blocker(pcData);
         pcData->setCurrentWidget(tsPauschal);

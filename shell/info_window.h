@@ -17,6 +17,8 @@ public:
 
     // Fills and shows the window without waiting; answer may be null.
     void ShowInfo(const TVembaVerifyResponse* Answer, bool FHM);
+    // The window is shown with the flight-hotel introduction.
+    bool ShowsIntroduction() const { return FShowsIntroduction && isVisible(); }
 
     QPlainTextEdit* memInfo = nullptr;
     QFrame* sPanel1 = nullptr;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,6 +161,49 @@ TEST_F(FlexduoTab, TheCheckedOffersAreHandedOverAfterPagingAndSorting)
     frame->pcFlexduo->setCurrentIndex(page);
     ASSERT_EQ(recording.opened.size(), 6u);
     EXPECT_NE(recording.opened[3].tag, recording.opened[0].tag);
+}
+
+TEST_F(FlexduoTab, AfterPagingTheHotelStepHandsOverTheHighlightedHotel)
+{
+    // Mallorca's hotels with those of the islands around: more than a page.
+    QFile ini(dir.filePath(QStringLiteral("PMapping.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[PMI]\r\n1=PMI\r\n2=LPA\r\n3=TFS\r\n4=FUE\r\n5=HER\r\n6=AYT\r\n");
+    ini.close();
+    TRegionItem* mallorca = Region(QStringLiteral("Mallorca"));
+    ASSERT_TRUE(mallorca);
+    QTest::mouseClick(frame->grdFlexduoRegion->viewport(), Qt::LeftButton, {},
+                      frame->grdFlexduoRegion->visualItemRect(mallorca).center());
+    ClickCell(frame->grdFlexduoMain, 1);
+    ClickCell(frame->grdFlexduoMainRueck, 1);
+    QTabBar* steps = frame->pcFlexduo->tabBar();
+    QTest::mouseClick(steps, Qt::LeftButton, {}, steps->tabRect(frame->pcFlexduo->indexOf(frame->tsFlexduoHotel)).center());
+    ASSERT_EQ(frame->pcFlexduo->currentWidget(), frame->tsFlexduoHotel);
+    Search();
+
+    THotelGrid* hotels = frame->grdFlexduoHotel;
+    ASSERT_TRUE(hotels->HotelAt(3));
+    ClickCell(hotels, 3);
+    TNavigationPanel* nav = frame->FlexduoHotelNavigationPanel;
+    for (QPushButton* button : {nav->pbForward, nav->pbBack}) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QString caption = nav->Caption();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_NE(nav->Caption(), caption) << "a page of its own";
+        TVembaList* shown = hotels->HotelAt(hotels->Row());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(Label("lbFlexduoHotel"), hotels->Cells(1, hotels->Row()));
+        ASSERT_TRUE(frame->grdFlexduoHotelDetails->HasObject(0, 1));
+        ClickCell(frame->grdFlexduoHotelDetails, 1);
+        ASSERT_EQ(Label("lbFlexduoHotelStatus"), QStringLiteral("Buchbar"));
+
+        recording.opened.clear();
+        const int handOver = frame->pcFlexduo->indexOf(frame->Flexduo->tsFlexduoUebernameQVD);
+        QTest::mouseClick(steps, Qt::LeftButton, {}, steps->tabRect(handOver).center());
+        ASSERT_EQ(recording.opened.size(), 3u);
+        EXPECT_TRUE(recording.opened[2].hsc.startsWith(QStringLiteral("H%1-").arg(shown->GetValue(QStringLiteral("gid")))))
+            << recording.opened[2].hsc.toStdString();
+    }
 }
 
 TEST_F(FlexduoTab, AFailedRegionSearchKeepsTheOffersShown)

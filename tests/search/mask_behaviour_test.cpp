@@ -169,6 +169,48 @@ TEST_F(MaskBehaviour, EachResultTabShowsItsFields)
     EXPECT_FALSE(frame->dfMax->isHidden());
 }
 
+TEST_F(MaskBehaviour, AfterTheFlightHotelTabEveryTabShowsItsDurationCaptions)
+{
+    const auto caption = [this](QWidget* field) -> QLabel* {
+        for (QLabel* l : field->parentWidget()->findChildren<QLabel*>())
+            if (l->buddy() == field)
+                return l;
+        return nullptr;
+    };
+    QLabel* max = caption(frame->dfMax);
+    ASSERT_NE(max, nullptr);
+    for (QWidget* page : {frame->tsPauschal, frame->tsFerienhotels, frame->tsAutoreisen, frame->tscharter}) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        ClickTab(*frame, frame->tsFlexduo);
+        ASSERT_EQ(frame->pcData->currentWidget(), frame->tsFlexduo);
+        ClickTab(*frame, page);
+        ASSERT_EQ(frame->pcData->currentWidget(), page);
+        if (page == frame->tscharter)
+            // The flights show "Max" for the way back only: the one-way choice of the flight-hotel tab stays.
+            QTest::mouseClick(frame->rbHinRueck, Qt::LeftButton);
+        EXPECT_EQ(Label(frame->dfMin), QStringLiteral("Min"));
+        EXPECT_TRUE(frame->dfMax->isVisible());
+        EXPECT_TRUE(max->isVisible());
+        EXPECT_EQ(max->text(), QStringLiteral("Max"));
+        // The flight-hotel preset stays in the field.
+        EXPECT_EQ(frame->dfMin->text(), QStringLiteral("3"));
+    }
+}
+
+TEST_F(MaskBehaviour, AfterTheFlightTabsTheHotelTabsShowTheInformationPane)
+{
+    for (QWidget* flights : {frame->tsFlexduo, frame->tscharter})
+        for (QWidget* page : {frame->tsPauschal, frame->tsFerienhotels, frame->tsAutoreisen}) {
+            SCOPED_TRACE((flights->objectName() + QLatin1Char(' ') + page->objectName()).toStdString());
+            ClickTab(*frame, flights);
+            ASSERT_EQ(frame->pcData->currentWidget(), flights);
+            ClickTab(*frame, page);
+            ASSERT_EQ(frame->pcData->currentWidget(), page);
+            EXPECT_TRUE(frame->panInfo->isVisible());
+            EXPECT_EQ(frame->panInfo->width(), 215);
+        }
+}
+
 TEST_F(MaskBehaviour, DepartureWordsExpandWhenLeftOrOnEnter)
 {
     Focus(frame->cmbAbflughafen);

@@ -13,6 +13,7 @@
 #include "ui/message_box.h"
 #include "search/search_frame.h"
 #include "support/search_fixture.h"
+#include "tests/support/grid_click.h"
 #include "xmlclient/hotel_ratings.h"
 
 namespace {
@@ -240,6 +241,58 @@ TEST_F(SearchFrame, HotelOnlyAndCarHolidayPages)
     for (TframKVXData* page : {frame->framKVXFerienHotels, frame->framKVXAutoReisen})
         for (int c : {2, 3})
             EXPECT_EQ(page->grdDetails->Cells(c, 0), QString()) << page->objectName().toStdString() << " " << c;
+}
+
+// After paging, the offer "Buchen" hands over belongs to the hotel highlighted: its key carries
+// the hotel's Giata id.
+struct TBookedPage {
+    const char* name;
+    QWidget* TframKVX::*page;
+    TframKVXData* TframKVX::*result;
+    const char* region;   // clicked first, so that the hotels fill more than one page; none: as searched
+};
+
+TEST_F(SearchFrame, AfterPagingBuchenTakesTheHighlightedHotel)
+{
+    // Low enough for a region's hotel-only offers to fill two pages.
+    frame = ShownFrame(host, QSize(1024, 460));
+    const TBookedPage pages[] = {{"Pauschal", &TframKVX::tsPauschal, &TframKVX::framKVXPauschal, nullptr},
+                                 {"Nur Hotel", &TframKVX::tsFerienhotels, &TframKVX::framKVXFerienHotels, "Kanaren"},
+                                 {"Autoreisen", &TframKVX::tsAutoreisen, &TframKVX::framKVXAutoReisen, nullptr}};
+    for (const TBookedPage& p : pages) {
+        SCOPED_TRACE(p.name);
+        ClickTab(*frame, frame.get()->*p.page);
+        TframKVXData* result = frame.get()->*p.result;
+        if (!result->grdMain->HotelAt(1))
+            Search();
+        if (p.region) {
+            TRegionTree* tree = result->grdRegion;
+            const QList<QTreeWidgetItem*> rows = tree->findItems(QString::fromUtf8(p.region), Qt::MatchExactly, 1);
+            ASSERT_EQ(rows.size(), 1);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(rows.first()).center());
+        }
+        THotelGrid* hotels = result->grdMain;
+        ASSERT_NE(hotels->HotelAt(3), nullptr);
+        const auto booked = [&] {
+            host.calls.clear();
+            QTest::mouseClick(result->pbBuchen, Qt::LeftButton);
+            return host.calls.value(0).section(QLatin1Char(' '), 1, 1);
+        };
+        const auto highlighted = [&] {
+            TVembaList* hotel = hotels->HotelAt(hotels->Row());
+            return hotel ? QStringLiteral("H%1-").arg(hotel->GetValue(QStringLiteral("gid"))) : QStringLiteral("none");
+        };
+        ClickCell(hotels, 3);
+        ASSERT_EQ(hotels->Row(), 3);
+        EXPECT_TRUE(booked().startsWith(highlighted())) << highlighted().toStdString();
+        for (QPushButton* button : {result->panNavigation->pbForward, result->panNavigation->pbBack}) {
+            SCOPED_TRACE(button->text().toStdString());
+            const QString caption = result->panNavigation->Caption();
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_NE(result->panNavigation->Caption(), caption) << "a page of its own";
+            EXPECT_TRUE(booked().startsWith(highlighted())) << highlighted().toStdString();
+        }
+    }
 }
 
 TEST_F(SearchFrame, NoOffersNamesTheTravelType)

@@ -21,7 +21,9 @@
 #include "search/hotel_rating_window.h"
 #include "search/kalender_form.h"
 #include "search/flexduo_page.h"
+#include "search/result_rows.h"
 #include "search/search_frame.h"
+#include "shell/info_content.h"
 #include "shell/info_window.h"
 #include "shell/skin_manager.h"
 #include "shell/skins.h"
@@ -180,6 +182,30 @@ TEST_F(SearchWindows, FlightHotelTabShowsItsIntroductionUntilTickedOff)
     frmInfo = nullptr;
 }
 
+TEST_F(SearchWindows, TheIntroductionOfTheFlightHotelTabGoesWithTheTab)
+{
+    TfrmInfo info;
+    frmInfo = &info;
+    const QString section = QStringLiteral("FHM") + QString::number(CurrentUserNr);
+    SetFHMInfoHidden(false);
+
+    ClickTab(frame->tsFlexduo);
+    ASSERT_TRUE(info.isVisible());
+    ClickTab(frame->tsPauschal);
+    EXPECT_FALSE(info.isVisible()) << "stays over the package holidays";
+    EXPECT_FALSE(IniFile(ProgramIniPath()).SectionExists(section));
+
+    // Not ticked off: it comes again; ticked off and left, it keeps the choice.
+    ClickTab(frame->tsFlexduo);
+    ASSERT_TRUE(info.isVisible());
+    QTest::mouseClick(info.chNichtanzeigen, Qt::LeftButton, {}, QPoint(8, info.chNichtanzeigen->height() / 2));
+    ASSERT_TRUE(info.chNichtanzeigen->isChecked());
+    ClickTab(frame->tscharter);
+    EXPECT_FALSE(info.isVisible());
+    EXPECT_EQ(IniFile(ProgramIniPath()).ReadString(section, QStringLiteral("Infotext"), QString()), QStringLiteral("false"));
+    frmInfo = nullptr;
+}
+
 // ---- The row of result tabs ----
 
 TEST_F(SearchWindows, TheRowOfResultTabsStaysPut)
@@ -316,6 +342,33 @@ TEST_F(WholeTexts, DurationsOfTheHotelDatesAreNotCut)
     EXPECT_TRUE(dates->Cells(4, 1).endsWith(QStringLiteral(" Tage")) || dates->Cells(4, 1).endsWith(QStringLiteral(" Tag")));
     for (int c : {1, 4, 5})
         EXPECT_GE(dates->columnWidth(c), view->sizeHintForColumn(c)) << dates->Cells(c, 0).toStdString();
+}
+
+TEST_F(WholeTexts, PlacesOfEveryHotelOfAPageAreNotCutAlsoOutOfSight)
+{
+    // A page of 250 hotels whose longest place comes near its end, far below the rows in sight.
+    auto hotels = std::make_shared<TStringList>();
+    for (int i = 1; i <= 250; ++i) {
+        auto item = std::make_unique<TVembaList>(QStringLiteral("<hotel"));
+        const QString place = i == 240 ? QStringLiteral("PUERTO DE LA CRUZ (TENERIFFA NORD)")
+                                       : i % 2 ? QStringLiteral("CALA D'OR") : QStringLiteral("ALCUDIA");
+        for (const auto& [name, value] : {std::pair{"htn", QStringLiteral("HOTEL %1").arg(i)}, std::pair{"hon", place},
+                                          std::pair{"gid", QString::number(i)}, std::pair{"htc", QStringLiteral("H%1").arg(i)},
+                                          std::pair{"svc", QStringLiteral("DZ")}, std::pair{"ppc", QStringLiteral("499")}})
+            item->AddObject(QString::fromLatin1(name), std::make_unique<TStringObject>(value));
+        hotels->AddObject(QString::number(i), std::move(item));
+    }
+    THotelGrid* grid = frame->framKVXPauschal->grdMain;
+    const QAbstractItemView* view = grid;
+    for (const QString& skin : EverySkin()) {
+        SCOPED_TRACE(skin.toStdString());
+        ApplySkin(skin);
+        grid->setColumnWidth(3, 85);
+        grid->Show(BuildHotelPage(hotels, {1, 250, 250}, {}));
+        QTest::qWait(1);
+        ASSERT_FALSE(grid->viewport()->rect().intersects(grid->visualItemRect(grid->item(239, 3))));
+        EXPECT_GE(grid->columnWidth(3), view->sizeHintForColumn(3));
+    }
 }
 
 // The search frame as the main window holds it at 1280 x 800.

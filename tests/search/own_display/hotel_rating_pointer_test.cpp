@@ -61,4 +61,22 @@ TEST_F(RatingUnderThePointer, OpensBesideThePointerAndClosesWhenThePointerMovesO
     }
 }
 
+TEST_F(RatingUnderThePointer, GoesWithItsGridWhenTheClerkTurnsToAnotherTravelType)
+{
+    Search();
+    THotelGrid* grid = frame->framKVXPauschal->grdMain;
+    int rated = 1;
+    while (rated < grid->RowCount() && !grid->RatingAt(rated))
+        ++rated;
+    ASSERT_LT(rated, grid->RowCount());
+    MoveTo(grid, rated, 9);
+    ASSERT_FALSE(FHotelbewertung.isNull());
+
+    // The pointer stays where it is: only the click turns the page.
+    ClickTab(*frame, frame->tsFerienhotels);
+    ASSERT_EQ(frame->pcData->currentWidget(), frame->tsFerienhotels);
+    QTest::qWait(50);
+    EXPECT_TRUE(FHotelbewertung.isNull() || !FHotelbewertung->isVisible());
+}
+
 }  // namespace
