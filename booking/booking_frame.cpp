@@ -102,8 +102,9 @@ TframQVD::TframQVD(QWidget* parent, THalvexHost& host)
     FVAHinweise->Editors2()->EditorEvent = [this](QWidget* editor, QEvent* event) {
         return GridEditorEvent(FVAHinweise->grdPersonen2, FVAHinweise->Editors2(), editor, event);
     };
+    // Also when a click on another tab hides this frame: the travellers were left then too.
     FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old && panHinweise->isAncestorOf(old) && !(now && panHinweise->isAncestorOf(now)) && isVisible())
+        if (old && panHinweise->isAncestorOf(old) && !(now && panHinweise->isAncestorOf(now)))
             Guarded([this] { panHinweiseExit(); });
     });
 
@@ -916,7 +917,7 @@ void TframQVD::CopyNotesFrom(QWidget* Notes) {
     }
 }
 
-void TframQVD::panHinweiseExit() { FHost.SyncKombiTabs(FVAHinweise, QString(), QString()); }
+void TframQVD::panHinweiseExit() { FHost.SyncKombiTabs(this, FVAHinweise, QString(), QString()); }
 
 // ---- Keys, focus, clicks ----
 
@@ -934,7 +935,7 @@ void TframQVD::FieldExit(QWidget* field, bool toOtherControl) {
     if (!toOtherControl || !edit)
         return;
     if (std::find(FCustomerFields.begin(), FCustomerFields.end(), edit) != FCustomerFields.end())
-        FHost.SyncKombiTabs(nullptr, edit->objectName(), edit->text());
+        FHost.SyncKombiTabs(this, nullptr, edit->objectName(), edit->text());
 }
 
 void TframQVD::FieldClick(QLineEdit* field) {

@@ -968,9 +968,12 @@ void TfrmKVXMain::OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, c
     pcMainChange();
 }
 
-void TfrmKVXMain::SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) {
-    QWidget* source = pcQVDData->currentWidget();
-    if (!source)
+void TfrmKVXMain::SyncKombiTabs(QWidget* Source, QWidget* Notes, const QString& FieldName, const QString& Text) {
+    // The tab of the frame whose field was left, not the active one: a click on another tab has
+    // made that tab active before the field learns that it lost the focus.
+    const TFrameEntry* sourceEntry = FFrameList.Items(FFrameList.IndexOfFrame(Source));
+    QWidget* source = sourceEntry ? sourceEntry->TabSheet() : nullptr;
+    if (!IsBookingSheet(source))
         return;
     const int tag = source->property("Tag").toInt();
     if (tag == 0 || !IsKombiSource(pcQVDData->tabText(pcQVDData->indexOf(source))))

@@ -104,7 +104,7 @@ public:
     void UserSwitched() override;
     void OpenBuchung(const THalvexFillQVDParams& Params) override;
     void OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString& Caption, int Tag) override;
-    void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) override;
+    void SyncKombiTabs(QWidget* Source, QWidget* Notes, const QString& FieldName, const QString& Text) override;
     void ShowKVXD() override;
     void ShowDruckcenter(const QByteArray& postBody) override;
     // The automation caller's fill: a new booking tab keeps offer number, key and callback and sends
