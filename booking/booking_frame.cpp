@@ -20,6 +20,7 @@
 #include "booking/print_qvd.h"
 #include "ui/exception_guard.h"
 #include "ui/message_box.h"
+#include "ui/scroll_page.h"
 #include "platform/text_codec.h"
 #include "shell/wait_cursor.h"
 #include "xmlclient/booking_requests.h"
@@ -60,25 +61,39 @@ TframQVD::TframQVD(QWidget* parent, THalvexHost& host)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
 
-    panHead = new QFrame(this);
+    // The mask scrolls where the window is smaller than it needs (a small screen); the row of
+    // buttons below it stays in sight.
+    auto* mask = new QWidget(this);
+    mask->setObjectName(QStringLiteral("panMaske"));
+    auto* maskLayout = new QVBoxLayout(mask);
+    maskLayout->setContentsMargins(0, 0, 0, 0);
+    maskLayout->setSpacing(4);
+
+    panHead = new QFrame(mask);
     panHead->setObjectName(QStringLiteral("panHead"));
     CreateHead(panHead);
-    layout->addWidget(panHead);
+    maskLayout->addWidget(panHead);
 
-    panLeistungen = new QFrame(this);
+    panLeistungen = new QFrame(mask);
     panLeistungen->setObjectName(QStringLiteral("panLeistungen"));
     CreateServices(panLeistungen);
-    layout->addWidget(panLeistungen);
+    maskLayout->addWidget(panLeistungen);
 
-    panHinweise = new QFrame(this);
+    panHinweise = new QFrame(mask);
     panHinweise->setObjectName(QStringLiteral("panHinweise"));
     CreateNotes(panHinweise);
-    layout->addWidget(panHinweise, 1);
+    maskLayout->addWidget(panHinweise, 1);
 
-    panBottom = new QFrame(this);
+    panBottom = new QFrame(mask);
     panBottom->setObjectName(QStringLiteral("panBottom"));
     CreateBottom(panBottom);
-    layout->addWidget(panBottom);
+    maskLayout->addWidget(panBottom);
+    layout->addWidget(new TScrollPage(mask, this), 1);
+
+    auto* buttons = new QFrame(this);
+    buttons->setObjectName(QStringLiteral("panButtonRow"));
+    CreateButtons(buttons);
+    layout->addWidget(buttons);
 
     CreateCommentPanel();
     SetTabOrder();
@@ -102,8 +117,9 @@ TframQVD::TframQVD(QWidget* parent, THalvexHost& host)
     FVAHinweise->Editors2()->EditorEvent = [this](QWidget* editor, QEvent* event) {
         return GridEditorEvent(FVAHinweise->grdPersonen2, FVAHinweise->Editors2(), editor, event);
     };
+    // Also when a click on another tab hides this frame: the travellers were left then too.
     FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old && panHinweise->isAncestorOf(old) && !(now && panHinweise->isAncestorOf(now)) && isVisible())
+        if (old && panHinweise->isAncestorOf(old) && !(now && panHinweise->isAncestorOf(now)))
             Guarded([this] { panHinweiseExit(); });
     });
 
@@ -365,7 +381,18 @@ void TframQVD::CreateBottom(QWidget* panel) {
         grid->setColumnStretch(column, stretch);
     outer->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
+    FColourFields = {dfAktion,  dfReiseArt, dfPers,   dfEXP,  dfBerater, dfAgentur, dfVorgang, dfVorgang2,
+                     dfCommand, cmbVA,      dfBem,    dfName, dfVorname, dfStrasse, dfPLZ,     dfOrt,
+                     dfZusatz,  dfTelefon,  dfTLF,    DFKDNUMMER, dfCCMA, dfCCRemark, cmbCCStatus};
+    FClickFields = {dfAktion, dfReiseArt, dfPers,  dfEXP,   dfBerater, dfAgentur, dfVorgang, dfVorgang2,
+                    dfCommand, dfKDWunsch, dfBem,  dfName,  dfVorname, dfStrasse, dfPLZ,     dfOrt,
+                    dfZusatz, dfTelefon,  dfTLF,   DFKDNUMMER, dfEmail, dfFax,    dfMobil,   dfCCMA};
+    FCustomerFields = {dfName, dfVorname, dfStrasse, dfPLZ, dfOrt, dfZusatz, dfTelefon, dfTLF, DFKDNUMMER};
+}
+
+void TframQVD::CreateButtons(QWidget* panel) {
+    auto* buttons = new QHBoxLayout(panel);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(6);
     auto button = [&](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, panel);
@@ -387,15 +414,6 @@ void TframQVD::CreateBottom(QWidget* panel) {
     buttons->addWidget(pbCallCenter);
     buttons->addWidget(btnBackoffice);
     buttons->addWidget(btnZahlungsinfo);
-    outer->addLayout(buttons);
-
-    FColourFields = {dfAktion,  dfReiseArt, dfPers,   dfEXP,  dfBerater, dfAgentur, dfVorgang, dfVorgang2,
-                     dfCommand, cmbVA,      dfBem,    dfName, dfVorname, dfStrasse, dfPLZ,     dfOrt,
-                     dfZusatz,  dfTelefon,  dfTLF,    DFKDNUMMER, dfCCMA, dfCCRemark, cmbCCStatus};
-    FClickFields = {dfAktion, dfReiseArt, dfPers,  dfEXP,   dfBerater, dfAgentur, dfVorgang, dfVorgang2,
-                    dfCommand, dfKDWunsch, dfBem,  dfName,  dfVorname, dfStrasse, dfPLZ,     dfOrt,
-                    dfZusatz, dfTelefon,  dfTLF,   DFKDNUMMER, dfEmail, dfFax,    dfMobil,   dfCCMA};
-    FCustomerFields = {dfName, dfVorname, dfStrasse, dfPLZ, dfOrt, dfZusatz, dfTelefon, dfTLF, DFKDNUMMER};
 }
 
 void TframQVD::CreateCommentPanel() {
@@ -916,7 +934,7 @@ void TframQVD::CopyNotesFrom(QWidget* Notes) {
     }
 }
 
-void TframQVD::panHinweiseExit() { FHost.SyncKombiTabs(FVAHinweise, QString(), QString()); }
+void TframQVD::panHinweiseExit() { FHost.SyncKombiTabs(this, FVAHinweise, QString(), QString()); }
 
 // ---- Keys, focus, clicks ----
 
@@ -934,7 +952,7 @@ void TframQVD::FieldExit(QWidget* field, bool toOtherControl) {
     if (!toOtherControl || !edit)
         return;
     if (std::find(FCustomerFields.begin(), FCustomerFields.end(), edit) != FCustomerFields.end())
-        FHost.SyncKombiTabs(nullptr, edit->objectName(), edit->text());
+        FHost.SyncKombiTabs(this, nullptr, edit->objectName(), edit->text());
 }
 
 void TframQVD::FieldClick(QLineEdit* field) {

@@ -118,6 +118,8 @@ private:
     void CreateServices(QWidget* panel);
     void CreateNotes(QWidget* panel);
     void CreateBottom(QWidget* panel);
+    // The row of buttons under the mask: Senden, Leeren, Drucken, Callcenter, Backoffice, Zahlungsinfo.
+    void CreateButtons(QWidget* panel);
     void CreateCommentPanel();
     void SetTabOrder();
     TMaskEdit* NewEdit(QWidget* parent, const char* name, bool upper = true);

@@ -26,8 +26,9 @@ public:
     virtual void OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString& Caption,
                              int Tag) = 0;
     // Copies a customer field (Notes null) or the notes frame's traveller grids (Notes given) from the
-    // active booking tab to the other tabs of its flight-hotel group.
-    virtual void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) = 0;
+    // booking frame Source, whose field or notes panel was left, to the other tabs of its
+    // flight-hotel group.
+    virtual void SyncKombiTabs(QWidget* Source, QWidget* Notes, const QString& FieldName, const QString& Text) = 0;
     // Shows the search page with its first search tab.
     virtual void ShowKVXD() = 0;
 

@@ -9,15 +9,18 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/errors.h"
 #include "ui/exception_guard.h"
 #include "ui/input_query.h"
 #include "ui/message_box.h"
+#include "ui/scroll_page.h"
 #include "platform/system_state.h"
 #include "platform/version_block.h"
 #include "shell/info_window.h"
@@ -128,7 +131,7 @@ TfrmKVXMain::TfrmKVXMain(const QStringList& arguments, QWidget* parent)
     frmKVXMain = this;
     setObjectName(QStringLiteral("frmKVXMain"));
     resize(1024, 768);
-    setMinimumSize(800, 600);
+    FitMinimumToScreen();
 
     CreatePages();
     CreateTabMenus();
@@ -180,7 +183,7 @@ void TfrmKVXMain::CreatePages() {
     if (FrameFactory().NewBookingsList) {
         framBuchungen1 = FrameFactory().NewBookingsList(tsBuchungen, *this);
         framBuchungen1->setObjectName(QStringLiteral("framBuchungen1"));
-        tsBuchungen->layout()->addWidget(framBuchungen1);
+        tsBuchungen->layout()->addWidget(new TScrollPage(framBuchungen1, tsBuchungen));
     }
     tsDruckcenter = NewPage(pcMain, QStringLiteral("tsDruckcenter"), QStringLiteral("Online-Druckcenter"));
     wbDruckcenter = NewWebPane(tsDruckcenter, QStringLiteral("wbDruckcenter"));
@@ -536,15 +539,17 @@ QWidget* TfrmKVXMain::NewTab(QTabWidget* pageControl, const QString& prefix, boo
 
     auto entry = std::make_unique<TFrameEntry>();
     entry->SetTabSheet(sheet);
+    // The frame lies on the sheet in a scroll area: on a small screen the tab bars stay in sight and
+    // the frame scrolls.
     if (booking) {
         TBookingFrameBase* frame = FrameFactory().NewBookingFrame(sheet, *this);
-        layout->addWidget(frame);
+        layout->addWidget(new TScrollPage(frame, sheet));
         entry->SetFrame(frame);
         frame->Init();
         frame->SetCallcenterAgent(FUser.Expedient);
     } else {
         TSearchFrameBase* frame = FrameFactory().NewSearchFrame(sheet, *this);
-        layout->addWidget(frame);
+        layout->addWidget(new TScrollPage(frame, sheet));
         entry->SetFrame(frame);
         frame->Init();
     }
@@ -875,14 +880,29 @@ bool TfrmKVXMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmKVXMain::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    // The window manager's frame is known once it has placed the window.
+    FitMinimumToScreen();
     if (frmQVDPaging && frmQVDPaging->isVisible())
         frmQVDPaging->close();
 }
 
 void TfrmKVXMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        FitMinimumToScreen();
+        if (QWindow* handle = windowHandle(); handle && !FScreenWatch)
+            FScreenWatch = connect(handle, &QWindow::screenChanged, this, [this] { FitMinimumToScreen(); });
         Guarded([this] { FormShow(); });
+    }
+}
+
+void TfrmKVXMain::FitMinimumToScreen() {
+    QSize least(800, 600);
+    if (const QScreen* s = screen()) {
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        least = least.boundedTo(s->availableGeometry().size().shrunkBy(frame));
+    }
+    setMinimumSize(least);
 }
 
 void TfrmKVXMain::resizeEvent(QResizeEvent* event) {
@@ -969,9 +989,12 @@ void TfrmKVXMain::OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, c
     pcMainChange();
 }
 
-void TfrmKVXMain::SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) {
-    QWidget* source = pcQVDData->currentWidget();
-    if (!source)
+void TfrmKVXMain::SyncKombiTabs(QWidget* Source, QWidget* Notes, const QString& FieldName, const QString& Text) {
+    // The tab of the frame whose field was left, not the active one: a click on another tab has
+    // made that tab active before the field learns that it lost the focus.
+    const TFrameEntry* sourceEntry = FFrameList.Items(FFrameList.IndexOfFrame(Source));
+    QWidget* source = sourceEntry ? sourceEntry->TabSheet() : nullptr;
+    if (!IsBookingSheet(source))
         return;
     const int tag = source->property("Tag").toInt();
     if (tag == 0 || !IsKombiSource(pcQVDData->tabText(pcQVDData->indexOf(source))))

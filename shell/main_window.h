@@ -104,7 +104,7 @@ public:
     void UserSwitched() override;
     void OpenBuchung(const THalvexFillQVDParams& Params) override;
     void OpenAngebot(const THalvexFillQVDParams& Params, bool NewTab, const QString& Caption, int Tag) override;
-    void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) override;
+    void SyncKombiTabs(QWidget* Source, QWidget* Notes, const QString& FieldName, const QString& Text) override;
     void ShowKVXD() override;
     void ShowDruckcenter(const QByteArray& postBody) override;
     // The automation caller's fill: a new booking tab keeps offer number, key and callback and sends
@@ -202,6 +202,9 @@ protected:
     void FormResize();
 
 private:
+    // The smallest size: 800 x 600, or the free area of the window's screen less the window's frame
+    // where that is smaller, so that the whole window fits on a small screen.
+    void FitMinimumToScreen();
     // The first booking frame in creation order, with its tab sheet.
     TBookingFrameBase* FirstBookingFrame(QWidget** sheet) const;
     // Applies the skin box's choice again.
@@ -230,6 +233,7 @@ private:
     std::optional<THalvexUser> FAutomationLogin;
     bool FTerminated = false;
     bool FLogBroughtForward = false;
+    QMetaObject::Connection FScreenWatch;
 };
 
 // The program-wide main window; valid from the start of FormCreate to the end of the destructor.

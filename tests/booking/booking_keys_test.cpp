@@ -5,11 +5,14 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "booking/mask_style.h"
 #include "booking/notes_frame.h"
 #include "support/booking_fixture.h"
+#include "tests/support/grid_click.h"
 
 namespace {
 
@@ -287,6 +290,30 @@ TEST_F(KeysTest, CopiesOfAGroupStayInsideTheTargetsFields) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(W("DFKDNUMMER"))->text(), "K1");
     EXPECT_EQ(qobject_cast<QLineEdit*>(W("dfName"))->text(), "");
     EXPECT_EQ(to->Cells(2, 4), "2/4");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeysTest, OnALowWindowTheFieldAnArrowKeyMovesToComesIntoSight) {
+    // Lower than the mask: the mask scrolls, here to its end, where the travellers are.
+    window->resize(1000, 320);
+    QApplication::processEvents();
+    QScrollArea* mask = nullptr;
+    for (QWidget* w = W("dfCommand"); w && !mask; w = w->parentWidget())
+        mask = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(mask);
+    mask->verticalScrollBar()->setValue(mask->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+
+    // Up from the first traveller runs through the services to the command line.
+    ClickCell(G("grdPersonen1"), 1, 1);
+    for (int i = 0; i < 9 && FocusName() != "dfCommand"; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    ASSERT_EQ(FocusName(), "dfCommand");
+    QWidget* command = W("dfCommand");
+    EXPECT_TRUE(mask->viewport()->rect().contains(QRect(command->mapTo(mask->viewport(), QPoint()), command->size())));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ public:
     QWidget* HostWindow() override { return nullptr; }
     void OpenBuchung(const THalvexFillQVDParams&) override {}
     void OpenAngebot(const THalvexFillQVDParams&, bool, const QString&, int) override {}
-    void SyncKombiTabs(QWidget*, const QString&, const QString&) override {}
+    void SyncKombiTabs(QWidget*, QWidget*, const QString&, const QString&) override {}
     void ShowKVXD() override {}
     void ShowDruckcenter(const QByteArray& postBody) override { posts << postBody; }
 

@@ -14,7 +14,7 @@ public:
     void OpenAngebot(const THalvexFillQVDParams& p, bool newTab, const QString& caption, int tag) override {
         offers.push_back({p, newTab, caption, tag});
     }
-    void SyncKombiTabs(QWidget*, const QString&, const QString&) override {}
+    void SyncKombiTabs(QWidget*, QWidget*, const QString&, const QString&) override {}
     void ShowKVXD() override {}
 
     struct Offer {

@@ -73,7 +73,7 @@ TEST_F(KombiRoad, ACombinationOpensThreeLinkedBookingTabs) {
     window->pcQVDData->setCurrentWidget(sheets[0]);
     auto name = [&](QWidget* sheet) { return window->BookingFrameOf(sheet)->findChild<QLineEdit*>("dfName"); };
     name(sheets[0])->setText(QStringLiteral("MEIER"));
-    window->SyncKombiTabs(nullptr, QStringLiteral("dfName"), QStringLiteral("MEIER"));
+    window->SyncKombiTabs(window->BookingFrameOf(sheets[0]), nullptr, QStringLiteral("dfName"), QStringLiteral("MEIER"));
     EXPECT_EQ(name(sheets[1])->text(), QStringLiteral("MEIER"));
     EXPECT_EQ(name(sheets[2])->text(), QStringLiteral("MEIER"));
 }

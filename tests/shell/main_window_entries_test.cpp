@@ -84,23 +84,25 @@ TEST_F(MainWindowEntries, CustomerDataGoesFromTheSourceTabToTheOthersOfItsGroup)
     QWidget* otherGroup = BookingTab("Kombi Hotel: Mar", 8);
     QWidget* secondSource = BookingTab("Kombi Flug: HAM", 7);
 
-    window->pcQVDData->setCurrentWidget(source);
-    window->SyncKombiTabs(nullptr, "DFKDNUMMER", "K1");
+    // The tab whose field was left is the source, whichever tab a click has made active meanwhile.
+    window->pcQVDData->setCurrentWidget(back);
+    window->SyncKombiTabs(Booking(source), nullptr, "DFKDNUMMER", "K1");
     const QStringList copied{"SetFieldText DFKDNUMMER=K1"};
     for (QWidget* target : {back, hotel, lower})
         EXPECT_EQ(Booking(target)->calls, copied);
     for (QWidget* untouched : {source, ungrouped, otherGroup, secondSource})
         EXPECT_TRUE(Booking(untouched)->calls.isEmpty());
 
-    window->SyncKombiTabs(Booking(source), QString(), QString());
+    window->SyncKombiTabs(Booking(source), Booking(source), QString(), QString());
     EXPECT_EQ(Booking(back)->calls.last(), "CopyNotesFrom");
 
-    // A target tab or a tab without a group copies nothing back.
-    for (QWidget* active : {back, lower, ungrouped}) {
+    // A field left on a target tab or on a tab without a group copies nothing, also while the
+    // group's source tab is the active one.
+    for (QWidget* left : {back, lower, ungrouped}) {
         for (QWidget* sheet : {source, back, hotel, lower, ungrouped, otherGroup, secondSource})
             Booking(sheet)->calls.clear();
-        window->pcQVDData->setCurrentWidget(active);
-        window->SyncKombiTabs(nullptr, "dfName", "MEIER");
+        window->pcQVDData->setCurrentWidget(source);
+        window->SyncKombiTabs(Booking(left), nullptr, "dfName", "MEIER");
         for (QWidget* sheet : {source, back, hotel, lower, ungrouped, otherGroup, secondSource})
             EXPECT_TRUE(Booking(sheet)->calls.isEmpty());
     }

@@ -104,7 +104,8 @@ TEST_F(MainWindowTabs, NewTabsAreNamedListedAndNotActivated) {
     EXPECT_TRUE(window->FFrameList.Items(1)->QueryName().isEmpty());
     auto* frame = dynamic_cast<FakeBookingFrame*>(window->FFrameList.Items(1)->Frame());
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->parentWidget(), second);
+    // On the sheet, in the scroll area that lets it scroll on a small screen; freed with the sheet.
+    EXPECT_TRUE(second->isAncestorOf(frame));
     EXPECT_EQ(frame->initCalls, 1);
     EXPECT_EQ(frame->agent, QStringLiteral("EX9"));
     EXPECT_TRUE(window->IsBookingSheet(second));

@@ -19,7 +19,7 @@ public:
     {
         calls << QStringLiteral("OpenAngebot %1 %2 %3 %4").arg(Params.Hsc).arg(NewTab).arg(Caption).arg(Tag);
     }
-    void SyncKombiTabs(QWidget* Notes, const QString& FieldName, const QString& Text) override
+    void SyncKombiTabs(QWidget*, QWidget* Notes, const QString& FieldName, const QString& Text) override
     {
         calls << QStringLiteral("SyncKombiTabs %1 %2=%3").arg(Notes ? "notes" : "field", FieldName, Text);
     }

@@ -21,7 +21,7 @@ public:
     void OpenAngebot(const THalvexFillQVDParams& p, bool, const QString&, int) override {
         calls << "OpenAngebot " + p.Hsc;
     }
-    void SyncKombiTabs(QWidget* notes, const QString& name, const QString& text) override {
+    void SyncKombiTabs(QWidget*, QWidget* notes, const QString& name, const QString& text) override {
         calls << (notes ? QStringLiteral("SyncKombiTabs notes") : "SyncKombiTabs " + name + "=" + text);
     }
     void ShowKVXD() override { calls << QStringLiteral("ShowKVXD"); }

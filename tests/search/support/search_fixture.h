@@ -28,7 +28,7 @@ public:
         calls << QStringLiteral("OpenAngebot %1 %2 %3 epc=%4 ka1=%5").arg(Params.Hsc).arg(NewTab).arg(Tag).arg(Params.Epc,
                                                                                                           Params.Ka1);
     }
-    void SyncKombiTabs(QWidget*, const QString&, const QString&) override {}
+    void SyncKombiTabs(QWidget*, QWidget*, const QString&, const QString&) override {}
     void ShowKVXD() override {}
 
     THalvexSession session;
