@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -67,8 +69,19 @@ TEST_P(ProgramWithoutOpenGL, ShowsTheHotelPageAndStaysUp)
     ASSERT_FALSE(program.isEmpty());
     ASSERT_TRUE(CopyWebEngineBeside(dir.path()));
 
+    QString platform = QString::fromLatin1(display.platform);
+    if (platform == u"offscreen") {
+        // The offscreen screen is 800 x 600 unless told otherwise; on it the main window keeps to the
+        // screen and the information pane lies out of sight until scrolled to. A desktop's screen.
+        const QString config = QDir(dir.path()).filePath(QStringLiteral("screen.json"));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1080}]})");
+        file.close();
+        platform += QStringLiteral(":configfile=") + config;
+    }
     QProcess client;
-    QProcessEnvironment env = ProgramEnvironment(dir.path(), QString::fromLatin1(display.platform));
+    QProcessEnvironment env = ProgramEnvironment(dir.path(), platform);
     // The display this test runs on has GLX; the program is told to use neither GLX nor EGL.
     env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
     if (!display.xDisplay)
