@@ -156,7 +156,8 @@ TFlexduoPage::TFlexduoPage(TframKVX& frame, THalvexHost& host, TSearchController
         if (F.pcData->currentWidget() == F.tsFlexduo)
             EnterTab();
     });
-    F.tsFlexduo->installEventFilter(this);
+    FTab = F.tsFlexduo;
+    FTab->installEventFilter(this);
 
     FSearch.FlexduoFlightsFound = [this] {
         FlexduoHotelStep(F.grdFlexduoRegion->FirstRegion());
@@ -555,7 +556,7 @@ bool TFlexduoPage::eventFilter(QObject* watched, QEvent* event)
 {
     // The introduction belongs to the tab: another travel type or another tab of the main window
     // closes it, keeping the choice of its check box. A minimised window only hides it.
-    if (watched == F.tsFlexduo && event->type() == QEvent::Hide && !event->spontaneous() && frmInfo &&
+    if (watched == FTab && event->type() == QEvent::Hide && !event->spontaneous() && frmInfo &&
         frmInfo->ShowsIntroduction())
         frmInfo->close();
     return QObject::eventFilter(watched, event);

@@ -68,6 +68,9 @@ private:
     void DirectCheck(THalvexGrid* grid, int statusCol, int totalCol);
 
     TframKVX& F;
+    // The tab whose hiding closes the introduction, kept apart from F: the tab is hidden also while
+    // the frame is being destroyed, when F's members are no longer there to be read.
+    QObject* FTab = nullptr;
     THalvexHost& FHost;
     TSearchController& FSearch;
     TFlexduoSearch FRequests;
