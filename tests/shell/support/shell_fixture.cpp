@@ -226,6 +226,17 @@ QProcessEnvironment ProgramEnvironment(const QString& folder, const QString& pla
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), d.filePath(QStringLiteral("config")));
     if (geteuid() == 0)
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+#if defined(__SANITIZE_ADDRESS__)
+    // The engine's own code frees some objects with a size other than the one they were made with
+    // and keeps others to the end: the program started here runs with that check off and with the
+    // test programs' leak suppressions.
+    const auto add = [&env](const QString& name, const QString& option) {
+        const QString options = env.value(name);
+        env.insert(name, (options.isEmpty() ? QString() : options + u':') + option);
+    };
+    add(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0"));
+    add(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" HALVEX_FIXTURES "/../lsan.supp"));
+#endif
     return env;
 }
 
