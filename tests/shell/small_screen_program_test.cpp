@@ -260,16 +260,28 @@ protected:
     }
     // A right click on the tab opens its menu; its first item ("Neu") is chosen by its keys. The
     // menus of a program are no part of its windows on the accessibility bus; an open menu is a
-    // window of its own on the screen, beside the framed ones.
-    void ChooseFirstItemOfMenu(const Node& tab, const QString& what) {
-        Click(tab, what, 3);
-        ASSERT_TRUE(Until([&] {
-            return !display->Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--maxdepth"),
-                                      QStringLiteral("1"), QStringLiteral("--class"), QStringLiteral("halvex")})
-                        .trimmed()
-                        .isEmpty();
-        })) << "no menu on the " << what.toStdString();
-        display->Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+    // window of its own on the screen, beside the framed ones. On a loaded machine the keys can
+    // come before the menu holds the keyboard: the menu is then closed and opened again.
+    bool MenuOpen() const {
+        return !display->Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--maxdepth"),
+                                  QStringLiteral("1"), QStringLiteral("--class"), QStringLiteral("halvex")})
+                    .trimmed()
+                    .isEmpty();
+    }
+    void ChooseFirstItemOfMenu(const Node& tab, const QString& what, const std::function<bool()>& chosen) {
+        for (int attempt = 0; attempt < 3 && !chosen(); ++attempt) {
+            if (MenuOpen()) {
+                display->Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+                Until([&] { return !MenuOpen(); }, 5000);
+            }
+            Click(tab, what, 3);
+            if (!Until([&] { return MenuOpen(); }))
+                continue;
+            QTest::qWait(300);
+            display->Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+            Until([&] { return chosen() && !MenuOpen(); }, 8000);
+        }
+        EXPECT_FALSE(MenuOpen()) << "the menu of the " << what.toStdString() << " stays open";
     }
     bool Until(const std::function<bool()>& done, int ms = 15000) {
         QDeadlineTimer deadline(ms);
@@ -355,9 +367,9 @@ TEST_P(SmallScreenProgram, TheWindowFitsAndItsTabBarsAndBookingButtonsTakeClicks
     // The search tabs' bar: "Neu" of the tab's menu adds a tab.
     std::optional<Node> searchTab = a11y.WaitFor(QStringLiteral("unbenannt"), kRolePageTab);
     ASSERT_TRUE(searchTab);
-    ChooseFirstItemOfMenu(*searchTab, QStringLiteral("search tab"));
-    EXPECT_TRUE(Until([&] { return a11y.FindAll(QStringLiteral("unbenannt"), kRolePageTab).size() == 2; }))
-        << "no new search tab";
+    const auto twoTabs = [&] { return a11y.FindAll(QStringLiteral("unbenannt"), kRolePageTab).size() == 2; };
+    ChooseFirstItemOfMenu(*searchTab, QStringLiteral("search tab"), twoTabs);
+    EXPECT_TRUE(Until(twoTabs)) << "no new search tab";
 
     // The booking page, and the same on its tabs' bar.
     std::optional<Node> booking = a11y.Find(QStringLiteral("QVD"));
@@ -366,7 +378,7 @@ TEST_P(SmallScreenProgram, TheWindowFitsAndItsTabBarsAndBookingButtonsTakeClicks
     ASSERT_TRUE(a11y.WaitFor(QStringLiteral("Senden"), kRolePushButton)) << "the booking page does not show";
     std::optional<Node> bookingTab = a11y.WaitFor(QStringLiteral("unbenannt"), kRolePageTab);
     ASSERT_TRUE(bookingTab);
-    ChooseFirstItemOfMenu(*bookingTab, QStringLiteral("booking tab"));
+    ChooseFirstItemOfMenu(*bookingTab, QStringLiteral("booking tab"), twoTabs);
     std::vector<Node> bookingTabs;
     ASSERT_TRUE(Until([&] {
         bookingTabs = a11y.FindAll(QStringLiteral("unbenannt"), kRolePageTab);
