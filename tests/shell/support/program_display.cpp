@@ -32,6 +32,17 @@ bool ProgramDisplay::Start() {
             FMissing = QString::fromLatin1(tool);
             return false;
         }
+    // Two servers started at the same moment can both take the number of a display whose last
+    // server was killed; the manager then opens no display, and the pair is started anew.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (StartOnce())
+            return true;
+        Stop();
+    }
+    return false;
+}
+
+bool ProgramDisplay::StartOnce() {
     FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                            QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(Width).arg(Height),
                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
@@ -41,20 +52,22 @@ bool ProgramDisplay::Start() {
     if (number.isEmpty())
         return false;
     Name = QStringLiteral(":") + QString::fromLatin1(number);
-    QDeadlineTimer deadline(10000);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), Name);
     FManager.setProcessEnvironment(env);
-    FManager.start(QStringLiteral("openbox"), {});
+    FManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!FManager.waitForStarted(10000))
         return false;
-    // The manager is there once it has named itself on the root window.
-    while (!deadline.hasExpired() && !Root(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QLatin1String("window id")))
-        QThread::msleep(100);
-    return !deadline.hasExpired();
+    // The manager is there once it has named itself on the root window; on a loaded machine that
+    // takes a while. A manager that ended found no display.
+    QDeadlineTimer deadline(30000);
+    while (!Root(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QLatin1String("window id")))
+        if (deadline.hasExpired() || FManager.waitForFinished(100))
+            return false;
+    return true;
 }
 
-ProgramDisplay::~ProgramDisplay() {
+void ProgramDisplay::Stop() {
     for (QProcess* p : {&FManager, &FServer})
         if (p->state() != QProcess::NotRunning) {
             p->terminate();
@@ -62,6 +75,10 @@ ProgramDisplay::~ProgramDisplay() {
                 p->kill();
             p->waitForFinished(3000);
         }
+}
+
+ProgramDisplay::~ProgramDisplay() {
+    Stop();
 }
 
 QString ProgramDisplay::Root(const QString& property) const {

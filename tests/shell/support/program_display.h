@@ -36,6 +36,9 @@ public:
     QString Name;
 
 private:
+    bool StartOnce();
+    void Stop();
+
     QProcess FServer;
     QProcess FManager;
     QString FMissing;
